@@ -1,0 +1,390 @@
+#include "platform/qt/x11_input.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/qt/vk_keycodes.h"
+
+namespace kel::qt {
+
+namespace {
+
+// A press the program injected comes back within a few milliseconds; one whose raw
+// event never arrived (the server dropped it) must not swallow a later real press.
+constexpr std::int64_t kInjectionLifetimeMs = 2000;
+constexpr std::size_t kMaxInjections = 256;
+
+std::int64_t monotonicMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// A window of ours that someone destroyed, or a request that raced with it, must not
+// end the program: Xlib's default handler exits on any protocol error.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The X button of a mouse virtual key, and back: 1 left, 2 middle, 3 right.
+int vkOfButton(int button) {
+  switch (button) {
+    case 1:
+      return 1;
+    case 2:
+      return 4;
+    case 3:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+_XDisplay* openDisplay() { return XOpenDisplay(nullptr); }
+
+X11Input::X11Input(_XDisplay* display) : dpy_(display) {
+  XSetErrorHandler(ignoreXError);
+  root_ = DefaultRootWindow(dpy_);
+
+  int opcode = 0, event = 0, error = 0;
+  if (XQueryExtension(dpy_, "XInputExtension", &opcode, &event, &error)) {
+    int major = 2, minor = 2;
+    if (XIQueryVersion(dpy_, &major, &minor) == Success &&
+        (major > 2 || (major == 2 && minor >= 1))) {
+      unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+      XISetMask(bits, XI_RawKeyPress);
+      XISetMask(bits, XI_RawKeyRelease);
+      XISetMask(bits, XI_RawButtonPress);
+      XISetMask(bits, XI_RawButtonRelease);
+      XIEventMask mask;
+      mask.deviceid = XIAllMasterDevices;
+      mask.mask_len = sizeof bits;
+      mask.mask = bits;
+      if (XISelectEvents(dpy_, root_, &mask, 1) == Success) xiOpcode_ = opcode;
+    }
+  }
+  int tmajor = 0, tminor = 0;
+  xtest_ = XTestQueryExtension(dpy_, &event, &error, &tmajor, &tminor);
+  int kmajor = XkbMajorVersion, kminor = XkbMinorVersion;
+  xkb_ = XkbQueryExtension(dpy_, &opcode, &event, &error, &kmajor, &kminor);
+  if (xkb_) capsAtom_ = XInternAtom(dpy_, "Caps Lock", False);
+  netWmState_ = XInternAtom(dpy_, "_NET_WM_STATE", False);
+  netWmStateAbove_ = XInternAtom(dpy_, "_NET_WM_STATE_ABOVE", False);
+  netFrameExtents_ = XInternAtom(dpy_, "_NET_FRAME_EXTENTS", False);
+  XFlush(dpy_);
+}
+
+X11Input::~X11Input() {
+  if (dpy_) XCloseDisplay(dpy_);
+}
+
+int X11Input::connectionFd() const { return ConnectionNumber(dpy_); }
+
+void X11Input::flush() { XFlush(dpy_); }
+
+void X11Input::sync() {
+  XSync(dpy_, False);
+  drainQueued();
+}
+
+// --- events -----------------------------------------------------------------------------
+
+void X11Input::readEvents() {
+  while (XPending(dpy_) > 0) {
+    XEvent ev;
+    XNextEvent(dpy_, &ev);
+    handleEvent(&ev);
+  }
+}
+
+void X11Input::drainQueued() {
+  while (XEventsQueued(dpy_, QueuedAlready) > 0) {
+    XEvent ev;
+    XNextEvent(dpy_, &ev);
+    handleEvent(&ev);
+  }
+}
+
+void X11Input::handleEvent(void* xevent) {
+  XEvent& ev = *static_cast<XEvent*>(xevent);
+  if (ev.type == DestroyNotify) {
+    if (windowDestroyed) windowDestroyed(ev.xdestroywindow.window);
+    return;
+  }
+  if (ev.type != GenericEvent || ev.xcookie.extension != xiOpcode_) return;
+  if (!XGetEventData(dpy_, &ev.xcookie)) return;
+  const auto* raw = static_cast<const XIRawEvent*>(ev.xcookie.data);
+  switch (ev.xcookie.evtype) {
+    case XI_RawKeyPress:
+      keysChanged_ = true;
+      // A held key's repeats are no new press.
+      if (!(raw->flags & XIKeyRepeat) && !consumeInjected(raw->detail))
+        rawPress(vkForKeycode(raw->detail));
+      break;
+    case XI_RawKeyRelease:
+      keysChanged_ = true;
+      break;
+    case XI_RawButtonPress:
+      buttonsChanged_ = true;
+      if (!consumeInjected(256 + raw->detail)) rawPress(vkOfButton(raw->detail));
+      break;
+    case XI_RawButtonRelease:
+      buttonsChanged_ = true;
+      break;
+    default:
+      break;
+  }
+  XFreeEventData(dpy_, &ev.xcookie);
+}
+
+void X11Input::rawPress(int vk) {
+  if (vk <= 0 || vk > 255) return;
+  latch_[static_cast<std::size_t>(vk)] = true;
+  toggled_[static_cast<std::size_t>(vk)] = !toggled_[static_cast<std::size_t>(vk)];
+  if (int g = genericVk(vk)) {
+    latch_[static_cast<std::size_t>(g)] = true;
+    toggled_[static_cast<std::size_t>(g)] = !toggled_[static_cast<std::size_t>(g)];
+  }
+}
+
+bool X11Input::consumeInjected(int code) {
+  forgetStaleInjections();
+  auto it = std::find_if(injected_.begin(), injected_.end(),
+                         [code](const Injection& i) { return i.code == code; });
+  if (it == injected_.end()) return false;
+  injected_.erase(it);
+  return true;
+}
+
+void X11Input::forgetStaleInjections() {
+  if (injected_.empty()) return;
+  const std::int64_t now = monotonicMs();
+  injected_.erase(
+      std::remove_if(injected_.begin(), injected_.end(),
+                     [now](const Injection& i) { return now - i.atMs > kInjectionLifetimeMs; }),
+      injected_.end());
+}
+
+// --- snapshots ------------------------------------------------------------------------
+
+void X11Input::readQueued() {
+  while (XEventsQueued(dpy_, QueuedAfterReading) > 0) {
+    XEvent ev;
+    XNextEvent(dpy_, &ev);
+    handleEvent(&ev);
+  }
+}
+
+bool X11Input::due(std::int64_t& lastAt) {
+  const std::int64_t now = monotonicMs();
+  if (now - lastAt < kRecheckMs) return false;
+  lastAt = now;
+  return true;
+}
+
+void X11Input::ensureKeys() {
+  if (keysValid_) return;
+  keysValid_ = true;
+  // Whatever the server has sent so far: presses to latch, and whether any key went
+  // down or up since the last look. The socket itself has been read by readEvents()
+  // (the socket notifier runs before the timers in each turn of the event loop); what
+  // Xlib has queued since is taken without another system call. Without raw events
+  // the keyboard is read every time.
+  drainQueued();
+  if (!keysChanged_ && xiOpcode_ >= 0 && !due(keysAt_)) return;
+  keysChanged_ = false;
+  xcb_connection_t* c = XGetXCBConnection(dpy_);
+  if (xcb_query_keymap_reply_t* r = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr)) {
+    std::copy(std::begin(r->keys), std::end(r->keys), keymap_.begin());
+    std::free(r);
+  }
+  // Every press the server processed before answering has come with the reply.
+  readQueued();
+}
+
+void X11Input::ensurePointer(bool positionToo) {
+  if (pointerValid_ || (!positionToo && buttonsValid_)) return;
+  buttonsValid_ = true;
+  if (!positionToo) {
+    drainQueued();
+    if (!buttonsChanged_ && xiOpcode_ >= 0 && !due(buttonsAt_)) return;
+  }
+  pointerValid_ = true;
+  buttonsChanged_ = false;
+  xcb_connection_t* c = XGetXCBConnection(dpy_);
+  const xcb_query_pointer_cookie_t q = xcb_query_pointer(c, static_cast<xcb_window_t>(root_));
+  if (xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(c, q, nullptr)) {
+    if (r->same_screen) {
+      pointerX_ = r->root_x;
+      pointerY_ = r->root_y;
+    }
+    pointerMask_ = r->mask;
+    std::free(r);
+  }
+  readQueued();
+}
+
+bool X11Input::keyDown(int vk) {
+  if (vk == 1 || vk == 2 || vk == 4) {
+    ensurePointer(false);
+    const unsigned bit = vk == 1 ? Button1Mask : vk == 2 ? Button3Mask : Button2Mask;
+    return (pointerMask_ & bit) != 0;
+  }
+  ensureKeys();
+  for (std::uint8_t kc : keycodesForVk(vk))
+    if (kc != 0 && (keymap_[kc >> 3] & (1u << (kc & 7)))) return true;
+  return false;
+}
+
+std::uint16_t X11Input::asyncKeyState(int vk) {
+  if (vk < 0 || vk > 255) return 0;
+  std::uint16_t r = keyDown(vk) ? 0x8000 : 0;
+  bool& latched = latch_[static_cast<std::size_t>(vk)];
+  if (latched) r |= 1;
+  latched = false;
+  return r;
+}
+
+std::int16_t X11Input::keyState(int vk) {
+  if (vk < 0 || vk > 255) return 0;
+  std::int16_t r = keyDown(vk) ? -128 : 0;
+  bool on = toggled_[static_cast<std::size_t>(vk)];
+  if (vk == 20 && xkb_) {
+    if (!capsValid_) {
+      Bool state = False;
+      if (capsAtom_ && XkbGetNamedIndicator(dpy_, capsAtom_, nullptr, &state, nullptr, nullptr)) {
+        capsOn_ = state;
+      } else {
+        XkbStateRec st;
+        capsOn_ = XkbGetState(dpy_, XkbUseCoreKbd, &st) == Success && (st.locked_mods & LockMask);
+      }
+      capsValid_ = true;
+    }
+    on = capsOn_;
+  }
+  if (on) r = static_cast<std::int16_t>(r | 1);
+  return r;
+}
+
+// --- injection ------------------------------------------------------------------------
+
+void X11Input::keyEvent(int vk, bool up) {
+  if (!xtest_) return;
+  const int kc = keycodesForVk(vk)[0];
+  if (kc == 0) return;
+  if (!up && xiOpcode_ >= 0) {
+    forgetStaleInjections();
+    if (injected_.size() < kMaxInjections) injected_.push_back({kc, monotonicMs()});
+  }
+  XTestFakeKeyEvent(dpy_, static_cast<unsigned>(kc), up ? False : True, CurrentTime);
+  XFlush(dpy_);
+  // The server has the new state; so does this snapshot.
+  if (keysValid_) {
+    const auto bit = static_cast<unsigned char>(1u << (kc & 7));
+    if (up)
+      keymap_[static_cast<std::size_t>(kc >> 3)] &= static_cast<unsigned char>(~bit);
+    else
+      keymap_[static_cast<std::size_t>(kc >> 3)] |= bit;
+  }
+}
+
+void X11Input::mouseEvent(int flags) {
+  if (!xtest_) return;
+  struct Step {
+    int flag;
+    unsigned button;
+    bool press;
+  };
+  // The order a combined event is taken in: left before right, down before up.
+  static constexpr Step kSteps[] = {{2, 1, true}, {4, 1, false}, {8, 3, true}, {16, 3, false}};
+  for (const Step& s : kSteps) {
+    if (!(flags & s.flag)) continue;
+    if (s.press && xiOpcode_ >= 0) {
+      forgetStaleInjections();
+      if (injected_.size() < kMaxInjections)
+        injected_.push_back({256 + static_cast<int>(s.button), monotonicMs()});
+    }
+    XTestFakeButtonEvent(dpy_, s.button, s.press ? True : False, CurrentTime);
+    if (buttonsValid_) {
+      const unsigned bit = s.button == 1 ? Button1Mask : Button3Mask;
+      pointerMask_ = s.press ? (pointerMask_ | bit) : (pointerMask_ & ~bit);
+    }
+  }
+  XFlush(dpy_);
+}
+
+// --- pointer ----------------------------------------------------------------------------
+
+void X11Input::cursorPos(int& x, int& y) {
+  ensurePointer(true);
+  x = pointerX_;
+  y = pointerY_;
+}
+
+void X11Input::setCursorPos(int x, int y) {
+  XWarpPointer(dpy_, None, root_, 0, 0, 0, 0, x, y);
+  XFlush(dpy_);
+  if (pointerValid_) {
+    // The server keeps the pointer on the screen.
+    const int screen = DefaultScreen(dpy_);
+    pointerX_ = std::clamp(x, 0, DisplayWidth(dpy_, screen) - 1);
+    pointerY_ = std::clamp(y, 0, DisplayHeight(dpy_, screen) - 1);
+  }
+}
+
+// --- windows ----------------------------------------------------------------------------
+
+void X11Input::setAbove(unsigned long window) {
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = window;
+  ev.xclient.message_type = netWmState_;
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = 1;  // _NET_WM_STATE_ADD
+  ev.xclient.data.l[1] = static_cast<long>(netWmStateAbove_);
+  ev.xclient.data.l[2] = 0;
+  ev.xclient.data.l[3] = 1;  // a normal application asks
+  XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  XRaiseWindow(dpy_, window);
+  XFlush(dpy_);
+}
+
+void X11Input::watchWindow(unsigned long window) {
+  XSelectInput(dpy_, window, StructureNotifyMask);
+  XFlush(dpy_);
+}
+
+bool X11Input::windowOrigin(unsigned long window, int& x, int& y) {
+  Window child = 0;
+  const bool ok = XTranslateCoordinates(dpy_, window, root_, 0, 0, &x, &y, &child);
+  drainQueued();
+  return ok;
+}
+
+bool X11Input::frameExtents(unsigned long window, long extents[4]) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int rc = XGetWindowProperty(dpy_, window, netFrameExtents_, 0, 4, False, XA_CARDINAL, &type,
+                                    &format, &count, &after, &data);
+  bool ok = rc == Success && type == XA_CARDINAL && format == 32 && count == 4 && data;
+  if (ok) {
+    const auto* v = reinterpret_cast<const long*>(data);  // format 32 comes as longs
+    for (int i = 0; i < 4; ++i) extents[i] = v[i];
+  }
+  if (data) XFree(data);
+  drainQueued();
+  return ok;
+}
+
+}  // namespace kel::qt
