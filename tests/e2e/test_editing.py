@@ -1,0 +1,300 @@
+"""Correcting a formula in the real window: a drag over the end of a typed formula and Delete
+take it off the page and leave the rest where it stood, Ctrl+Z brings it back; a drag, a
+right click on the bare page and Paste in the pop-up put a copy where the right click was,
+and holding the right move button moves the selection to the right; Cut in the pop-up takes
+the selection away at once, and Paste puts it back elsewhere; a click beside the pop-up
+closes it half a second later; Backspace at the end of the text takes back the symbol typed
+last.
+
+    test_editing.py BINARY CASE [--wm]
+    CASE: delete, paste-move, cut, backspace, lost-focus; --wm: under a window manager
+    (openbox)
+
+Set KEL_E2E_SHOTS to a folder to keep the screenshots.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_lib as e2e  # noqa: E402
+import e2e_screen as scr  # noqa: E402
+import test_reading as rd  # noqa: E402
+
+CASES = ("delete", "paste-move", "cut", "backspace", "lost-focus")
+LINE_GAP = 61
+BAND = 22
+POPUP_TITLE = "       Изберете"
+# Where the pop-up's buttons stand in its client area (twips), and the pop-up's place
+# against the right click (screen twips).
+PASTE = (360 + 2655 // 2, 1320 + 495 // 2)
+CUT = (360 + 2655 // 2, 360 + 495 // 2)
+PANEL_WIDTH_TW = 4815
+# The right move button Command65 within the panel: Frame2 at 6480 twips down the panel,
+# Frame7 at (3000, 2520) in it, the button at (840, 480) in Frame7, 375 twips square.
+MOVE_RIGHT_TW = (3000 + 840 + 187, 6480 + 2520 + 480 + 187)
+
+
+def alive(p):
+    e2e.check(p.proc.poll() is None, "the program ended:\n" + p.output())
+
+
+def line_band(start, line_y, right):
+    return (start[0] - 12, line_y - BAND, right, line_y + BAND)
+
+
+def symbols(shot, start, line_y, right):
+    """The symbols of a line, left to right, as (x0, x1) of their ink."""
+    return rd.glyphs(shot, start, line_y, right)
+
+
+def looks_like(shot_a, a, line_a, shot_b, b, line_b):
+    """Whether a symbol of one screenshot has the very pixels of a symbol of another."""
+    if a[1] - a[0] != b[1] - b[0]:
+        return False
+    return (shot_a.region((a[0], line_a - BAND, a[1], line_a + BAND))
+            == shot_b.region((b[0], line_b - BAND, b[1], line_b + BAND)))
+
+
+def typed(d, client, start, text, shots, name):
+    d.xdotool("type", "--delay", "120", text)
+    end = rd.settled(d)
+    e2e.check(end[1] == start[1], "the formula left its line: the pointer is at %s" % (end,))
+    scr.park(d, client)
+    shot = scr.Shot(d, shots, name)
+    found = symbols(shot, start, start[1], end[0] + 30)
+    e2e.check(len(found) == len(text), "%s typed shows %d symbols: %s (shot %s)"
+              % (text, len(found), found, shot.path))
+    return end, shot, found
+
+
+def select(d, start_x, end_x, line_y):
+    """A drag with the left button over a part of a line; the reading and its evaluation
+    follow the release."""
+    rd.drag(d, (start_x, line_y - 29), (end_x, line_y + 26))
+    d.xdotool("mouseup", "1")
+    time.sleep(0.8)
+
+
+def popup(d, timeout=5):
+    def found():
+        out = d.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % POPUP_TITLE],
+                    check_rc=False).decode().split()
+        return out[0] if out else None
+    return e2e.wait_for(found, timeout, "the paste/cut pop-up")
+
+
+def right_click(d, at):
+    d.xdotool("mousemove", str(at[0]), str(at[1]))
+    time.sleep(0.2)
+    d.xdotool("click", "3")
+    return popup(d)
+
+
+def popup_button(at, button):
+    """A button of the pop-up opened by a right click at a screen point: its client area
+    stands by the frame rule, 200 twips right of and 1000 twips above the pointer."""
+    left = (15 * at[0] + 200) / 15 + 4
+    top = (15 * at[1] - 1000 + 505) / 15
+    return round(left + button[0] / 15), round(top + button[1] / 15)
+
+
+def click_popup(d, at, button, wid):
+    # Across the bare window to the button, as a hand goes.
+    x, y = popup_button(at, button)
+    d.xdotool("mousemove", str(x - 80), str(y - 20))
+    time.sleep(0.1)
+    d.xdotool("mousemove", str(x), str(y))
+    time.sleep(0.15)
+    d.xdotool("click", "1")
+    rd_gone(d, wid)
+
+
+def rd_gone(d, wid, timeout=5):
+    e2e.wait_for(lambda: b"IsViewable" not in d.run(["xwininfo", "-id", wid], check_rc=False),
+                 timeout, "the pop-up closed")
+
+
+def case_delete(d, p, client, start, shots):
+    end, before, found = typed(d, client, start, "12+34", shots, "editing-typed")
+    three, four = found[3], found[4]
+    select(d, three[0] + 5, end[0] + 28, start[1])
+    d.xdotool("key", "Delete")
+    time.sleep(0.6)
+    scr.park(d, client)
+    shot = scr.Shot(d, shots, "editing-deleted")
+    left = line_band(start, start[1], three[0] - 3)
+    e2e.check(shot.region(left) == before.region(left),
+              "12+ does not stand as it stood after the delete (shots %s, %s)"
+              % (before.path, shot.path))
+    gone = (three[0] - 1, start[1] - BAND, four[1] + 2, start[1] + BAND)
+    e2e.check(not shot.points(gone), "34 is still on the page after Delete (shot %s)" % shot.path)
+
+    time.sleep(1.0)  # the hotkeys rest 1.5 s after a delete
+    d.xdotool("keydown", "ctrl")
+    time.sleep(0.2)
+    d.xdotool("key", "z")
+    time.sleep(0.3)
+    d.xdotool("keyup", "ctrl")
+    time.sleep(0.8)
+    scr.park(d, client)
+    shot = scr.Shot(d, shots, "editing-undone")
+    whole = line_band(start, start[1], end[0] + 30)
+    e2e.check(shot.region(whole) == before.region(whole),
+              "after Ctrl+Z the formula is not 12+34 as typed (shots %s, %s)"
+              % (before.path, shot.path))
+    alive(p)
+    e2e.passed("Delete took 34 off and left 12+ in place; Ctrl+Z brought it back")
+
+
+def move_right_button(client):
+    x, y, w, _ = client
+    panel = ((w + 8) * 15 - PANEL_WIDTH_TW) / 15
+    return round(x + panel + MOVE_RIGHT_TW[0] / 15), round(y + (120 + MOVE_RIGHT_TW[1]) / 15)
+
+
+def case_paste_move(d, p, client, start, shots):
+    end, before, found = typed(d, client, start, "12+34", shots, "editing-typed")
+    one, two, plus = found[0], found[1], found[2]
+    select(d, start[0] - 10, plus[0] + 3, start[1])
+    # A right click on the bare page, a line below: the insertion point goes there.
+    at = (start[0] + 40, start[1] + LINE_GAP)
+    wid = right_click(d, at)
+    shot = scr.Shot(d, shots, "editing-popup")
+    click_popup(d, at, PASTE, wid)
+    time.sleep(0.8)
+    scr.park(d, client)
+    pasted = scr.Shot(d, shots, "editing-pasted")
+    copies = symbols(pasted, (at[0], at[1]), at[1], at[0] + 80)
+    e2e.check(len(copies) == 2, "%d symbols where the right click was, not the copy of 12: %s "
+              "(shots %s, %s)" % (len(copies), copies, shot.path, pasted.path))
+    e2e.check(at[0] - 1 <= copies[0][0] <= at[0] + 6,
+              "the copy of 12 does not start at the insertion point %s: %s (shot %s)"
+              % (at, copies, pasted.path))
+    for src, cp in zip((one, two), copies):
+        e2e.check(looks_like(before, src, start[1], pasted, cp, at[1]),
+                  "the copy %s does not look like %s (shot %s)" % (cp, src, pasted.path))
+    line = line_band(start, start[1], end[0] + 30)
+    e2e.check(pasted.region(line) == before.region(line),
+              "the formula itself changed with the paste (shots %s, %s)"
+              % (before.path, pasted.path))
+
+    # Holding the right move button moves the selection, the 12 of the first line.
+    button = move_right_button(client)
+    d.xdotool("mousemove", str(button[0]), str(button[1]))
+    time.sleep(0.2)
+    d.xdotool("mousedown", "1")
+    time.sleep(0.5)
+    d.xdotool("mouseup", "1")
+    time.sleep(0.3)
+    scr.park(d, client)
+    moved = scr.Shot(d, shots, "editing-moved")
+    now = symbols(moved, start, start[1], start[0] + 500)
+    ones = [g for g in now if g[0] > one[0] and looks_like(before, one, start[1], moved, g, start[1])]
+    e2e.check(len(ones) == 1, "no 1 right of where it stood after holding the right move "
+              "button: %s (shot %s)" % (now, moved.path))
+    shift = ones[0][0] - one[0]
+    twos = [g for g in now if g[0] == two[0] + shift]
+    e2e.check(twos and looks_like(before, two, start[1], moved, twos[0], start[1]),
+              "the 2 did not move with the 1 by %d px (shot %s)" % (shift, moved.path))
+    e2e.check(not moved.points((one[0] - 1, start[1] - BAND, two[1] + 1, start[1] + BAND)) or
+              shift < two[1] - one[0],
+              "12 is still where it stood (shot %s)" % moved.path)
+    # The rest of the formula stays where it stood, unless the 12 went over it.
+    rest = (plus[0] - 1, start[1] - BAND, found[4][1] + 1, start[1] + BAND)
+    if ones[0][0] > found[4][1] + 2:
+        e2e.check(moved.region(rest) == before.region(rest),
+                  "+34 moved with the selection (shot %s)" % moved.path)
+    # The copy is no part of the selection: it stays.
+    e2e.check(symbols(moved, at, at[1], at[0] + 80) == copies,
+              "the copy moved with the selection (shot %s)" % moved.path)
+    alive(p)
+    e2e.passed("Paste put a copy of 12 at the right click; the right move button moved 12 "
+               "%d px to the right" % shift)
+
+
+def case_cut(d, p, client, start, shots):
+    end, before, found = typed(d, client, start, "12+34", shots, "editing-typed")
+    three, four = found[3], found[4]
+    select(d, three[0] + 5, end[0] + 28, start[1])
+    at = (start[0] + 200, start[1] + LINE_GAP)
+    wid = right_click(d, at)
+    click_popup(d, at, CUT, wid)
+    time.sleep(0.5)
+    scr.park(d, client)
+    shot = scr.Shot(d, shots, "editing-cut")
+    gone = (three[0] - 1, start[1] - BAND, four[1] + 2, start[1] + BAND)
+    e2e.check(not shot.points(gone), "34 is still on the page after Cut (shot %s)" % shot.path)
+    # The next pop-up has nothing left to cut: Paste puts the cut 34 where it was opened.
+    there = (start[0] + 40, start[1] + 2 * LINE_GAP)
+    wid = right_click(d, there)
+    shown = scr.Shot(d, shots, "editing-paste-only")
+    cut_button = popup_button(there, CUT)
+    face = shown.rgb(*cut_button)
+    e2e.check(min(face) > 230, "the second pop-up still shows Cut (%s at %s, shot %s)"
+              % (face, cut_button, shown.path))
+    click_popup(d, there, PASTE, wid)
+    time.sleep(0.8)
+    scr.park(d, client)
+    pasted = scr.Shot(d, shots, "editing-cut-pasted")
+    copies = symbols(pasted, there, there[1], there[0] + 80)
+    e2e.check(len(copies) == 2 and all(looks_like(before, s, start[1], pasted, c, there[1])
+                                       for s, c in zip((three, four), copies)),
+              "34 did not come back where the pop-up was opened: %s (shot %s)"
+              % (copies, pasted.path))
+    alive(p)
+    e2e.passed("Cut took 34 away at once; Paste put it back elsewhere")
+
+
+def case_backspace(d, p, client, start, shots):
+    d.xdotool("type", "--delay", "120", "12")
+    rd.settled(d, quiet=0.5)
+    scr.park(d, client)
+    two = scr.Shot(d, shots, "editing-12")
+    d.xdotool("type", "--delay", "120", "3")
+    end = rd.settled(d, quiet=0.5)
+    d.xdotool("key", "BackSpace")
+    time.sleep(0.8)
+    scr.park(d, client)
+    shot = scr.Shot(d, shots, "editing-backspace")
+    band = line_band(start, start[1], end[0] + 30)
+    e2e.check(shot.region(band) == two.region(band),
+              "Backspace after 123 does not leave 12 (shots %s, %s)" % (two.path, shot.path))
+    alive(p)
+    e2e.passed("Backspace at the end of 123 left 12")
+
+
+def case_lost_focus(d, p, client, start, shots):
+    end, before, found = typed(d, client, start, "12+34", shots, "editing-typed")
+    select(d, start[0] - 10, end[0] + 28, start[1])
+    at = (start[0] + 40, start[1] + LINE_GAP)
+    wid = right_click(d, at)
+    time.sleep(1.0)
+    e2e.check(b"IsViewable" in d.run(["xwininfo", "-id", wid]), "the pop-up closed by itself")
+    # A click on the page, away from it.
+    d.xdotool("mousemove", str(start[0] + 300), str(start[1] + 250))
+    time.sleep(0.2)
+    d.xdotool("click", "1")
+    rd_gone(d, wid, timeout=3)
+    scr.park(d, client)
+    shot = scr.Shot(d, shots, "editing-closed")
+    whole = line_band(start, start[1], end[0] + 30)
+    e2e.check(shot.region(whole) == before.region(whole),
+              "the formula changed (shots %s, %s)" % (before.path, shot.path))
+    alive(p)
+    e2e.passed("a click beside the pop-up closed it")
+
+
+def main(binary, case, wm=False):
+    e2e.check(case in CASES, "no case " + case)
+    d = e2e.Display(window_manager=wm)
+    p = e2e.Program(binary, d, options=rd.OPTIONS)
+    _, client, start = scr.ready(d, p)
+    {"delete": case_delete, "paste-move": case_paste_move, "cut": case_cut,
+     "backspace": case_backspace, "lost-focus": case_lost_focus}[case](
+        d, p, client, start, p.folder)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2], "--wm" in sys.argv[3:])
