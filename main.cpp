@@ -88,6 +88,14 @@ int main(int argc, char** argv) {
     kel::LocalFiles files(programFolder(argc > 0 ? argv[0] : nullptr), kel::userStateFolder());
     kel::Program program(desktop, files, scheduler);
     desktop.setMainForm(program.Form1);
+    // Where the input went, line by line, for whoever is finding out why a key or a click
+    // landed where it did.
+    if (const char* trace = std::getenv("KEL_TRACE"); trace && *trace) {
+      if (program.trace.open(trace))
+        desktop.views().note = [&program](const std::string& line) { program.note(line); };
+      else
+        std::fprintf(stderr, "kelvarin: cannot write the trace to \"%s\".\n", trace);
+    }
 
     // A desktop session ends its programs with SIGTERM, a terminal with SIGINT (Ctrl+C)
     // or SIGHUP (the terminal or the session closed): the main window closes as by its

@@ -99,6 +99,7 @@ void App::Frame5_MouseDown(int, int, double, double) {
     p.input.DeferClick(c, c);
     return;
   }
+  p.note("page-press");
   p.surface.ReadPointerAndInsertPoint();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/timer.h"
+#include "platform/trace.h"
 #include "surface/surface.h"
 
 namespace kel {
@@ -52,6 +53,14 @@ class Program : public SharedState {
   Palette palette;
   Evaluation evaluation;
   Pages pages;
+
+  // The account of what became of the user's input, off unless asked for (main.cpp opens
+  // it when KEL_TRACE names a file); note() adds a line stamped with the scheduler's time.
+  Trace trace;
+  template <class... Parts>
+  void note(const Parts&... parts) {
+    if (trace.on()) trace.line(scheduler.now(), parts...);
+  }
 
   // Loads the main window (its load step) and shows it (which runs its layout pass). When
   // another run holds the program folder, it says so, raises that run's window and ends

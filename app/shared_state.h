@@ -11,6 +11,7 @@
 
 #include "app/fraction_state.h"
 #include "palette/pending_code.h"
+#include "platform/desktop.h"
 
 namespace kel {
 
@@ -28,7 +29,11 @@ struct CapturedKey {
   int code = 0;
   bool shift = false;
   bool ctrl = false;
-  bool operator==(const CapturedKey&) const = default;
+  EventTime time = 0;  // when the key went down (0: not known)
+  // The same key with the same keys held, whenever it was pressed.
+  bool operator==(const CapturedKey& o) const {
+    return code == o.code && shift == o.shift && ctrl == o.ctrl;
+  }
 };
 inline constexpr std::size_t kMaxCapturedKeys = 4096;
 

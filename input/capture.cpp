@@ -1,6 +1,8 @@
 // Keyboard capture: the poll, the release check and the queue cancel.
 #include <array>
+#include <deque>
 #include <exception>
+#include <vector>
 
 #include "app/program.h"
 #include "platform/units.h"
@@ -63,22 +65,37 @@ void Input::captureKeyPresses() {
   // poll, is each captured once, with the Shift and Ctrl of its own press.
   bool typed = false;
   for (const KeyPress& k : p.desktop.takeKeyPresses(KeyReader::Capture)) {
+    p.note("press", k.vk, k.shift ? "shift" : "", k.ctrl ? "ctrl" : "", "poll-late",
+           p.Form1.Timer0.lateBy());
     // Any key, the arrows and Shift too; a mouse button is no typing.
     if (k.vk != vk::LButton && k.vk != vk::RButton && k.vk != vk::MButton) typed = true;
-    if (!isCapturedPress(k.vk)) continue;
-    // The left Alt outranks every key pressed while it is held: Alt+A, Alt+F4, Alt+Tab
-    // queue the Alt key's layout code and nothing else.
-    if (k.leftAlt && k.vk != vk::LMenu) continue;
-    // The press of a key that was down when a limits dialog submitted: typed into it.
-    if (dialogPressesToCome_[static_cast<size_t>(k.vk)]) {
-      dialogPressesToCome_[static_cast<size_t>(k.vk)] = false;
-      continue;
-    }
-    // Full (a key held down while thousands are typed): what was typed first stays.
-    if (p.CapturedKeys.size() >= kMaxCapturedKeys) continue;
-    p.CapturedKeys.push_back({k.vk, k.shift, k.ctrl});
+    capturePress(k);
   }
   if (typed) p.surface.TypingResumes();
+}
+
+void Input::capturePress(const KeyPress& k) {
+  if (!isCapturedPress(k.vk)) return;
+  // The left Alt outranks every key pressed while it is held: Alt+A, Alt+F4, Alt+Tab
+  // queue the Alt key's layout code and nothing else.
+  if (k.leftAlt && k.vk != vk::LMenu) return;
+  if (typedIntoDialog(k)) return;
+  // Full (a key held down while thousands are typed): what was typed first stays.
+  if (p.CapturedKeys.size() >= kMaxCapturedKeys) return;
+  p.CapturedKeys.push_back({k.vk, k.shift, k.ctrl, k.time});
+}
+
+bool Input::typedIntoDialog(const KeyPress& k) {
+  bool& toCome = dialogPressesToCome_[static_cast<size_t>(k.vk)];
+  // By the times of the presses: no later than the key or click that submitted it.
+  if (dialogKeysUntil_ != 0 && k.time != 0) {
+    toCome = false;
+    return !cameAfter(k.time, dialogKeysUntil_);
+  }
+  // Without them: the press of a key that was down when the dialog submitted or closed.
+  if (!toCome) return false;
+  toCome = false;
+  return true;
 }
 
 void Input::claimHotkeyPress(int key) {
@@ -96,7 +113,10 @@ void Input::claimHotkeyPress(int key) {
 void Input::ZaForKey(int kakvo) {
   const int k = kakvo;
   // Held now or pressed since the previous look: a tap shorter than a poll still counts.
-  if (p.desktop.asyncKeyState(k) == 0) return;
+  const std::uint16_t state = p.desktop.asyncKeyState(k);
+  if (state == 0) return;
+  if (k >= vk::Left && k <= vk::Down)
+    p.note("arrow", k, (state & 0x8000) ? "held" : "tapped", "poll-late", p.Form1.Timer0.lateBy());
   MainWindow& w = p.Form1;
   if (k == vk::LControl) {
     // Holding Ctrl ends a pending upper index at once (no undo step while it is held),
@@ -116,6 +136,7 @@ void Input::ForgetKeyPressesWhileOff() {
   // window deletes nothing here).
   p.desktop.takeKeyPresses(KeyReader::Capture);
   p.desktop.takeKeyPresses(KeyReader::Hotkeys);
+  p.desktop.takeKeyPresses(KeyReader::Clicks);
 }
 
 int Input::Gore(int butona) {
@@ -235,22 +256,42 @@ void Input::CancelBoundsQueueHold() {
 
 // --- typing behind a limits dialog ---------------------------------------------------------
 
-void Input::DropKeysTypedIntoDialog() {
+void Input::DropKeysTypedIntoDialog(EventTime until) {
+  // A loaded machine hands the program the Enter that submitted only after the keys the
+  // user typed next have come (the server sends them to the dialog, which still has the
+  // focus): pressed after the Enter or the click, they are the user's next keys, typed
+  // behind the sign, and were lost with the dialog's own. Without the times, everything
+  // pressed so far was typed into the dialog.
+  dialogKeysUntil_ = until;
+  const auto later = [until](EventTime time) {
+    return until != 0 && time != 0 && cameAfter(time, until);
+  };
   std::array<bool, 256> reported{};
-  for (const KeyPress& k : p.desktop.takeKeyPresses(KeyReader::Capture))
-    if (k.vk > 0 && k.vk < 256) reported[static_cast<size_t>(k.vk)] = true;
-  for (const CapturedKey& k : p.CapturedKeys)
-    if (k.code > 0 && k.code < 256) reported[static_cast<size_t>(k.code)] = true;
-  p.CapturedKeys.clear();
+  std::deque<CapturedKey> next;
+  for (const CapturedKey& k : p.CapturedKeys) {
+    if (later(k.time))
+      next.push_back(k);
+    else if (k.code > 0 && k.code < 256)
+      reported[static_cast<size_t>(k.code)] = true;
+  }
+  p.CapturedKeys = std::move(next);
+  std::vector<KeyPress> nextPresses;
+  for (const KeyPress& k : p.desktop.takeKeyPresses(KeyReader::Capture)) {
+    if (later(k.time))
+      nextPresses.push_back(k);
+    else if (k.vk > 0 && k.vk < 256)
+      reported[static_cast<size_t>(k.vk)] = true;
+  }
   // On X11 the press that reached the dialog's box and the one the capture reads come by
   // two ways, in no fixed order: the Enter that submitted may still be on its way.
   for (int k = 2; k <= 255; ++k)
     dialogPressesToCome_[static_cast<size_t>(k)] =
         isCapturedPress(k) && !reported[static_cast<size_t>(k)] && Gore(k) < 0;
+  for (const KeyPress& k : nextPresses) capturePress(k);
 }
 
 void Input::LimitsSubmitted() {
-  DropKeysTypedIntoDialog();
+  DropKeysTypedIntoDialog(p.desktop.inputEventTime());
   limitsPlacing_ = true;
   deferredClick_ = {};
 }

@@ -18,11 +18,40 @@ constexpr const char* kDoubleClickHint = "double mouse click => New value by X";
 // How near a symbol edge must be to the caret for a click without a pressed symbol.
 constexpr double kSnapRangeH = 600, kSnapLimitH = 700;
 constexpr double kSnapRangeV = 600;
+// Presses that came and went between two samples of the left button, counted at most.
+constexpr int kMostTapsInOneSample = 2;
 
 }  // namespace
 
 void Input::TimerM1_Timer() {
-  if (p.BusyFlag == 0) p.Form1.TextM1.setText(truthText(IsLeftButtonDown()));
+  // The presses since the last sample. A touchpad's tap, or a quick click, is pressed and
+  // let go between two samples: read only as the button's state at each sample, it moved
+  // the caret (the page's own press) without being a click, so Backspace then took back
+  // another symbol than the one before the caret, and two such taps made no double click.
+  int presses = 0;
+  for (const KeyPress& k : p.desktop.takeKeyPresses(KeyReader::Clicks))
+    if (k.vk == vk::LButton) ++presses;
+  // While busy nothing is sampled, and a press made meanwhile is not seen.
+  if (p.BusyFlag != 0) return;
+  MainWindow& w = p.Form1;
+  const bool down = IsLeftButtonDown();
+  // After a sample that found the button up, every press since was unseen: each one let go
+  // again is a change to down and back, in the order they came, before the state now (a
+  // press still held is the last of them). After one that found it down, the first press
+  // counted may be the one it saw, whose report came later: the state alone says it.
+  if (w.TextM1.Text() != truthText(true)) {
+    const int taps = std::min(down ? presses - 1 : presses, kMostTapsInOneSample);
+    for (int i = 0; i < taps; ++i) {
+      // A press that is not the page's (the pop-up's Paste, an on-screen key) has its
+      // release go with it: both came in this one sample.
+      const bool notThePages = p.SkipNextButtonChange == 1 || p.SkipNextButtonChange2 == 1;
+      w.TextM1.setText(truthText(true));
+      releaseNotThePages_ = notThePages;
+      w.TextM1.setText(truthText(false));
+      releaseNotThePages_ = false;
+    }
+  }
+  w.TextM1.setText(truthText(down));
 }
 
 void Input::TimerM2_Timer() {
@@ -33,6 +62,7 @@ void Input::TimerM2_Timer() {
 
 void Input::TextM1_Change() {
   MainWindow& w = p.Form1;
+  if (releaseNotThePages_) return;
   if (p.SkipNextButtonChange == 1) {
     p.SkipNextButtonChange = 0;
     return;
@@ -51,8 +81,12 @@ void Input::TextM1_Change() {
   const PointPx c = p.desktop.cursorPos();
   p.PointerPoint = {c.x, c.y};
   w.TimerM2.setEnabled(true);
-  const bool down = IsLeftButtonDown();
+  // The state this change is about: the button as sampled, which for a press let go
+  // before the sample is down here although it is up again now.
+  const bool down = w.TextM1.Text() == truthText(true);
   w.TextM2.setText(w.TextM2.Text() + truthText(down));
+  p.note("button", truthText(down), "at", c.x, c.y, "history", w.TextM2.Text(), "late",
+         w.TimerM1.lateBy());
 
   double bestH = kSnapRangeH, bestV = kSnapRangeV;
   p.CurrentSymbolIndex = 0;
@@ -131,6 +165,7 @@ void Input::snapToCurrentSymbol(bool buttonDown) {
     if (!buttonDown && w.Text5.Text() == "1") w.Text5.setText("0");
     return;
   }
+  p.note("snap", p.CurrentSymbolIndex, p.CaretAfterSymbol, px, py);
   p.surface.SetPointer(px, py);
   // The snapped point is the insertion point at once. The button-press re-read (Timer10)
   // ticks beside this sampler in no fixed order: had it seen the release already, it read

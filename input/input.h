@@ -80,8 +80,10 @@ class Input {
   // What was pressed up to now was typed into a limits dialog: it never reaches the
   // formula. A key still down whose press the desktop has not reported yet (the Enter that
   // submitted) is the dialog's too; its press is dropped when it comes. Run when a dialog
-  // submits its limits and when it closes.
-  void DropKeysTypedIntoDialog();
+  // submits its limits and when it closes. Given the time of the key or click that
+  // submitted (an EventTime, not 0), only what was pressed no later than that is the
+  // dialog's: a key pressed after it is the user's next, whenever it is reported.
+  void DropKeysTypedIntoDialog(EventTime until = 0);
   // A dialog submitted its limits: until they stand on the page, keys typed wait in the
   // capture, to be played behind the sign, and a click on the page takes effect only then
   // (the limits stay where they began).
@@ -151,6 +153,9 @@ class Input {
   void playQueuedKey(TypingLayout layout);
   // Takes the user's presses from the desktop into CapturedKeys.
   void captureKeyPresses();
+  void capturePress(const KeyPress& k);
+  // A press a limits dialog took, pressed before its Submit (or reported only after it).
+  bool typedIntoDialog(const KeyPress& k);
   // An editing hotkey ran its command for this key: the key's latest press not yet queued
   // becomes a Ctrl chord, so that it is not typed as well.
   void claimHotkeyPress(int key);
@@ -182,6 +187,10 @@ class Input {
     bool caretSet = false;
     int symbol = 0, caretAfter = 0;
   } deferredClick_;
+  // The sampler is reporting the release of a short press that was not the page's.
+  bool releaseNotThePages_ = false;
+  // The time of the key or click that submitted the last limits dialog (0: not known).
+  EventTime dialogKeysUntil_ = 0;
   // Keys down when a dialog stopped taking keys whose press is still to come.
   std::array<bool, 256> dialogPressesToCome_{};
 };

@@ -51,9 +51,11 @@ void Input::Timer10_Timer() {
     DeferClick(c, c);
   };
   if (p.BusyFlag == 0 && down && latch == 0) {
+    p.note("reread-press", "late", w.Timer10.lateBy());
     readPointer();
     w.Text5.setText("1");
   } else if (up && latch == 1) {
+    p.note("reread-release", "late", w.Timer10.lateBy());
     readPointer();
     w.Text5.setText("0");
   }

@@ -324,6 +324,7 @@ void Pages::Prepihi() {
       copy = &img;
     }
     made = true;
+    p.note("paste", n, "at", copy->Left, copy->Top, "page", w.Frame5.Width, w.Frame5.Height);
     p.LastSymbolRight = static_cast<float>(copy->Left + copy->Width);
     p.LastSymbolTop = static_cast<float>(copy->Top);
     p.PointerX = (copy->Left + copy->Width) / 15 + singleDiv15(w.Left) + kFrameLeftPx;

@@ -47,6 +47,7 @@ void Palette::Timer6_Timer() {
   }
   p.BusyFlag = 0;
   p.QueueLength += 1;
+  p.note("dispatch", "late", w.Timer6.lateBy());
 
   // The slot keeps its value: a later dispatch without a new request repeats it.
   const PendingValue request = p.PendingCode;
@@ -77,6 +78,7 @@ void Palette::Timer28_Timer() {
   if (p.BusyFlag != 0) return;
   w.Timer28.setInterval(kPointerReturnIntervalMs);
   w.Timer28.setEnabled(false);
+  p.note("pointer-return-tick", "late", w.Timer28.lateBy());
   p.surface.ReturnPointer(p.SavedPointerX, p.SavedPointerY);
   if (p.PointerRestoreOnly == 1) {
     p.PointerRestoreOnly = 0;

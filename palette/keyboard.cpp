@@ -267,6 +267,7 @@ void Keyboard::restartAfterStop() {
 
 void Keyboard::Image1_MouseDown(int button, int, double x, double y) {
   p.PointerOverPanel = 1;
+  p.note("keyboard-strip-press", button, x, y, "window", p.Form8.Left, p.Form8.Top);
   if (button == 1) p.app.BeginFormDrag(p.Form8, x, y);
 }
 
@@ -275,13 +276,18 @@ void Keyboard::Image1_MouseMove(int button, int, double x, double y) {
   // A drag whose release went elsewhere (off the strip, off the window) ends at the next
   // move without the button: the window never follows a pointer that only passes over.
   if ((button & 1) == 0) {
+    if (p.FormDragActive == 1) p.note("keyboard-drag-ends-without-button", x, y);
     p.FormDragActive = 0;
     return;
   }
   p.app.ContinueFormDrag(p.Form8, x, y);
+  p.note("keyboard-drag", x, y, "window", p.Form8.Left, p.Form8.Top, "active", p.FormDragActive);
 }
 
-void Keyboard::Image1_MouseUp(int, int, double, double) { p.FormDragActive = 0; }
+void Keyboard::Image1_MouseUp(int button, int, double x, double y) {
+  p.note("keyboard-strip-release", button, x, y, "window", p.Form8.Left, p.Form8.Top);
+  p.FormDragActive = 0;
+}
 
 // --- the modifier and layout keys ----------------------------------------------------------
 

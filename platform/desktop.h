@@ -50,6 +50,12 @@ inline constexpr int LShift = 160, RShift = 161, LControl = 162, RControl = 163;
 inline constexpr int LMenu = 164, RMenu = 165;
 }  // namespace vk
 
+// When the desktop took an input event, in milliseconds of its own clock (the X server's on
+// X11, the virtual clock in the sim), which wraps around; 0 when it is not known.
+using EventTime = std::uint32_t;
+// Whether an event of time a came after one of time b, across the clock's wrap.
+inline bool cameAfter(EventTime a, EventTime b) { return static_cast<std::int32_t>(a - b) > 0; }
+
 // One press of a key or a mouse button by the user (a virtual-key code, 1 to 255), and
 // what was held at that moment: either Shift key, either Ctrl key, the left Alt key.
 struct KeyPress {
@@ -57,14 +63,19 @@ struct KeyPress {
   bool shift = false;
   bool ctrl = false;
   bool leftAlt = false;
-  bool operator==(const KeyPress&) const = default;
+  EventTime time = 0;  // when the key went down
+  // The same key pressed with the same keys held, whenever it was.
+  bool operator==(const KeyPress& o) const {
+    return vk == o.vk && shift == o.shift && ctrl == o.ctrl && leftAlt == o.leftAlt;
+  }
 };
 
 // Who takes the user's presses. Each reader has a list of its own, so a press one of them
-// has taken is still there for the other: the keyboard capture types what was pressed, the
-// editing hotkeys act on the chords, and neither can take a short tap from the other.
-enum class KeyReader { Capture, Hotkeys };
-inline constexpr int kKeyReaders = 2;
+// has taken is still there for the others: the keyboard capture types what was pressed, the
+// editing hotkeys act on the chords, the click detector counts the left button's presses,
+// and none can take a short tap from another.
+enum class KeyReader { Capture, Hotkeys, Clicks };
+inline constexpr int kKeyReaders = 3;
 
 // How many presses a desktop keeps for takeKeyPresses(): far more than any keyboard or
 // typing tool sends between two looks. Once that many wait, later presses are dropped and
@@ -152,6 +163,10 @@ class Desktop {
   // mouseEvent). At most kMaxKeyPresses are kept between two calls, the oldest. Each
   // reader takes from its own list.
   virtual std::vector<KeyPress> takeKeyPresses(KeyReader reader = KeyReader::Capture) = 0;
+  // The time of the user's key or button event the program is handling now, or handled
+  // last (a key typed into a box, a click on a button): what the user pressed no later than
+  // that was pressed before it. 0 where the desktop does not say.
+  virtual EventTime inputEventTime() { return 0; }
   // One synthetic mouse event (mouseflag values) at a screen point.
   virtual void mouseEvent(int flags, int x, int y) = 0;
   // Activates a keyboard layout by its classic identifier ("00000409" US English).

@@ -123,6 +123,9 @@ void Surface::PlaceTextSymbol(const std::string& caption, double fontSize, bool 
   skipOnFailure([&] { autoSize(p.desktop, l); });
   l.Top = p.InsertY - l.Height / 2;
   l.Left = p.InsertX;
+  if (p.PlacingFromFile != 1)
+    p.note("place", n, '"' + caption + '"', "at", l.Left, l.Top, "page", w.Frame5.Width,
+           w.Frame5.Height, "pointer", p.PointerX, p.PointerY);
 
   if (p.BarOpen == 1) StretchOpenBar(n, l.Width);
   p.PointerX += l.Width / 15;
@@ -218,6 +221,9 @@ void Surface::PlacePictureSymbol(const std::string& name) {
   else
     img.Top = p.InsertY - img.Height * 1.4955 / 3;
   img.Left = p.InsertX;
+  if (p.PlacingFromFile != 1)
+    p.note("place", n, name, "at", img.Left, img.Top, "page", w.Frame5.Width, w.Frame5.Height,
+           "pointer", p.PointerX, p.PointerY);
 
   if (bar && p.PlacingFromFile == 1) {
     // A stored bar keeps the width it had; it opens no fraction.

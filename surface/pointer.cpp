@@ -8,12 +8,19 @@
 
 namespace kel {
 
-void Surface::ReadPointer() {
+void Surface::ReadPointer() { readPointer(true); }
+
+void Surface::readPointer(bool byUser) {
+  // Where the user pressed, dragged or typed is theirs: a pointer return due now would take
+  // the pointer from under their hand, and the release read after it would make the button
+  // the insertion point, so that the next keys went under the panel.
+  if (byUser) returnArmed_ = false;
   const PointPx c = p.desktop.cursorPos();
   p.PointerPoint = {c.x, c.y};
   p.PointerX = p.PointerPoint.x;
   p.PointerY = p.PointerPoint.y;
   agreeOnPointer(c);
+  p.note("read-pointer", c.x, c.y);
 }
 
 void Surface::agreeOnPointer(PointPx at) {
@@ -29,22 +36,40 @@ bool Surface::PointerLeftByUser() {
 void Surface::LeavePointerWithUser() {
   userHoldsPointer_ = true;
   heldPointer_ = {pixelForPointer(p.PointerX), pixelForPointer(p.PointerY)};
+  p.note("pointer-left-with-user", heldPointer_.x, heldPointer_.y);
 }
 
+void Surface::ArmPointerReturn() { returnArmed_ = true; }
+
 void Surface::ReturnPointer(int x, int y) {
-  if (userHoldsPointer_) return;
+  // Once: a later start of the return (the evaluation's) finds nothing to take back.
+  const bool armed = returnArmed_;
+  returnArmed_ = false;
+  if (!armed) {
+    p.note("pointer-return", x, y, "not-armed");
+    return;
+  }
+  if (userHoldsPointer_) {
+    p.note("pointer-return", x, y, "user-holds");
+    return;
+  }
   if (!programPointer_) {
+    p.note("pointer-return", x, y, "set");
     SetPointer(x, y);
     return;
   }
   // Only from where the program put it: a pointer the user has taken on meanwhile stays.
-  if (p.desktop.setCursorPosIfAt(*programPointer_, x, y)) agreeOnPointer(p.desktop.cursorPos());
+  const bool moved = p.desktop.setCursorPosIfAt(*programPointer_, x, y);
+  p.note("pointer-return", x, y, moved ? "moved-from" : "left-at", programPointer_->x,
+         programPointer_->y);
+  if (moved) agreeOnPointer(p.desktop.cursorPos());
 }
 
 void Surface::SetPointer(int x, int y) {
   p.desktop.setCursorPos(x, y);
   // As the desktop has it: it keeps the pointer on the screen.
   agreeOnPointer(p.desktop.cursorPos());
+  p.note("set-pointer", x, y);
 }
 
 void Surface::KeepInsertionPointOnPage() {
@@ -70,6 +95,7 @@ void Surface::FollowInsertionPoint() {
   const PointPx target{pixelForPointer(p.PointerX), pixelForPointer(p.PointerY)};
   if (userHoldsPointer_) {
     heldPointer_ = target;
+    p.note("follow", target.x, target.y, "user-holds");
     return;
   }
   if (!programPointer_) {
@@ -80,20 +106,23 @@ void Surface::FollowInsertionPoint() {
   // move of its own would be undone, and the user's next click would land on the page.
   if (!p.desktop.setCursorPosIfAt(*programPointer_, target.x, target.y)) {
     heldPointer_ = target;
+    p.note("follow", target.x, target.y, "left-by-user");
     return;
   }
+  p.note("follow", target.x, target.y, "moved");
   agreeOnPointer(p.desktop.cursorPos());
 }
 
 void Surface::ReadInsertionPoint() {
   if (!PointerLeftByUser()) {
-    ReadPointer();
+    readPointer(false);
     return;
   }
   const PointPx c = p.desktop.cursorPos();
   p.PointerPoint = {c.x, c.y};
   p.PointerX = heldPointer_.x;
   p.PointerY = heldPointer_.y;
+  p.note("insertion-point-held", heldPointer_.x, heldPointer_.y, "pointer", c.x, c.y);
 }
 
 void Surface::TypingResumes() {
@@ -105,7 +134,13 @@ void Surface::TypingResumes() {
   const double top = (w.Top + kFrameTopTw) / kTwipsPerPixel;
   const bool onPage = c.x >= left && c.x < left + w.Frame5.Width / kTwipsPerPixel && c.y >= top &&
                       c.y < top + w.Frame5.Height / kTwipsPerPixel;
-  if (onPage) agreeOnPointer(c);
+  p.note("typing-resumes", c.x, c.y, onPage ? "on-page" : "off-page");
+  if (!onPage) return;
+  agreeOnPointer(c);
+  // Typing over the page, the user has the pointer where they want it; keys typed into a
+  // limits dialog lying over the page are the dialog's, and its close gives the pointer
+  // back to the button that opened it.
+  if (p.BoundsQueueState != 1) returnArmed_ = false;
 }
 
 double Surface::InsertXFor(double pointerX) const {
@@ -156,6 +191,7 @@ void Surface::ZapomniTuk2() {
   p.PointerPoint = {c.x, c.y};
   p.SavedPointerX = c.x;
   p.SavedPointerY = c.y;
+  ArmPointerReturn();
   // What the button has placed at the insertion point goes there without the pointer: it
   // stays on the button, where the user goes on clicking.
   LeavePointerWithUser();

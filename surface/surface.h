@@ -63,9 +63,11 @@ class Surface {
   // program takes the pointer again as after any move of the user's (a click on the page,
   // a key typed over the page), or by a move of its own.
   void LeavePointerWithUser();
-  // The pointer return: back to (x, y), where the user clicked, only if the program has
-  // taken the pointer from there with a move of its own and it still stands where the
-  // program put it.
+  // A button remembered the pointer for the pointer return (Timer28).
+  void ArmPointerReturn();
+  // The pointer return: back to (x, y), where the user clicked, only if a button armed it
+  // and the user has neither pressed on the page nor typed over it since, and only from
+  // where the program has the pointer. Once: a return it has run or passed over is done.
   void ReturnPointer(int x, int y);
   // Every move of the real pointer by the program goes through here.
   void SetPointer(int x, int y);
@@ -163,6 +165,12 @@ class Surface {
   PointPx heldPointer_;
   // A button's click has left the pointer with the user (LeavePointerWithUser).
   bool userHoldsPointer_ = false;
+  // A button armed the pointer return, and nothing of the user's has called it off since.
+  bool returnArmed_ = false;
+  // The pointer read as the insertion point; by the user's press, drag or typing, after
+  // which no pointer return may take it away again, or by the program taking back the
+  // point it put the pointer on itself.
+  void readPointer(bool byUser);
   // The pending after-placement step was started by the left Ctrl alone.
   bool stepForCtrlOnly_ = false;
 };

@@ -19,6 +19,13 @@
 
 namespace kel::qt {
 
+namespace {
+
+// Earlier places kept while a window is being placed: a drag asks for one per move.
+constexpr std::size_t kEarlierTargetsKept = 64;
+
+}  // namespace
+
 FormView::FormView(ViewSync& sync, Form& f) : form(&f) {
   widget = new FormWidget(sync, *this);
   // The kind of window, before it is first mapped.
@@ -114,7 +121,14 @@ void ViewSync::applyFormGeometry(FormView& v, Form& f) {
   // While minimised or maximised the window manager owns the window's place.
   if (v.visible_ && v.state_ != WindowState::Normal) return;
   FormWidget* w = v.widget.data();
+  const QRect before = v.target;
   v.target = windowRectFor(f);
+  if (v.placing > 0 && before.size() == v.target.size() && before != v.target) {
+    v.earlierTargets.push_back(before.topLeft());
+    if (v.earlierTargets.size() > kEarlierTargetsKept) v.earlierTargets.pop_front();
+  } else if (v.placing == 0) {
+    v.earlierTargets.clear();
+  }
   v.placing = 2;
   v.placingSince.start();
   if (f.Sizable) {
@@ -181,10 +195,19 @@ void ViewSync::checkGeometry(FormView& v) {
   }
   const QSize size = w->size();
   const QRect actual(origin, size);
+  if (note)
+    note("window-reported " + f.Name + " at " + std::to_string(origin.x()) + " " +
+         std::to_string(origin.y()) + " asked " + std::to_string(v.target.x()) + " " +
+         std::to_string(v.target.y()) + (placingOurs ? " placing" : ""));
   if (!stateChanged && actual == v.target) {
     v.placing = 0;
+    v.earlierTargets.clear();
     return;
   }
+  // One of our own earlier requests, reported late while the last one is still on its way.
+  if (!stateChanged && placingOurs && size == v.target.size() &&
+      std::find(v.earlierTargets.begin(), v.earlierTargets.end(), origin) != v.earlierTargets.end())
+    return;
   if (!stateChanged && st == WindowState::Normal && size == v.target.size() && placingOurs) {
     // A window manager that takes the position asked for as its frame's puts the
     // client area off by exactly the frame's left and top extents: ask again, shifted
@@ -225,6 +248,7 @@ void ViewSync::checkGeometry(FormView& v) {
       v.target = actual;
     }
     v.placing = 0;
+    v.earlierTargets.clear();
     if (v.hasColourKey_) v.maskDirty_ = true;
     if (resized)
       callHandler(f.Resize);

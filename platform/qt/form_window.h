@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -56,6 +57,10 @@ class FormView {
   QPoint correction;
   int placing = 0;  // corrections still allowed for the last request
   QElapsedTimer placingSince;
+  // The places asked for before the last one while it is being placed: a window manager
+  // that is behind reports them one after the other, and none of them is a move of the
+  // user's (a window dragged by the program went back there and lost the rest of the drag).
+  std::deque<QPoint> earlierTargets;
   bool checkQueued = false;
   bool minimizeSeen = false;            // the window was minimised since the last check
   bool releaseEndsDoubleClick = false;  // the release that ends a double click is no click

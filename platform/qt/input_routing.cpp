@@ -52,10 +52,11 @@ bool ViewSync::eventFilter(QObject* obj, QEvent* e) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
+      eventTime_ = static_cast<std::uint32_t>(static_cast<QInputEvent*>(e)->timestamp());
       break;
     case QEvent::KeyPress:  // limits dialogs: a text box's or a button's KeyDown, seen there
       if (qobject_cast<QLineEdit*>(obj) || qobject_cast<QPushButton*>(obj))
-        routeKey(obj, static_cast<QKeyEvent*>(e));
+        return routeKey(obj, static_cast<QKeyEvent*>(e));
       return false;
     default:
       return false;
@@ -201,12 +202,16 @@ void ViewSync::routeToBareForm(Form& f, QMouseEvent* me, double cx, double cy, i
 // A key for a line edit or a push button goes to its control's KeyDown as the model names
 // keys (its physical place, as the capture reads it); then the widget takes the key itself.
 // The filter sits on the widget, so each key is taken once, at the widget it reached.
-void ViewSync::routeKey(QObject* obj, QKeyEvent* e) {
+bool ViewSync::routeKey(QObject* obj, QKeyEvent* e) {
   auto* target = qobject_cast<QWidget*>(obj);
-  if (!target) return;
+  if (!target) return false;
   const std::function<void(int, int)>* keyDown = nullptr;
   for (FormView* v : forms_) {
-    if (!v->widget || !v->form->Loaded || !v->widget->isAncestorOf(target)) continue;
+    if (!v->widget || !v->widget->isAncestorOf(target)) continue;
+    // A key the server sent to a window the program has hidden since (a limits dialog
+    // submitted by the key before it, while the program was held up) is no key of that
+    // window's: the keyboard capture has it, and it is typed behind the limits.
+    if (!v->form->Loaded || !v->form->Visible) return true;
     v->form->forEachControl([&](Control& c) {
       auto* cv = static_cast<ControlView*>(c.view.view.get());
       if (keyDown || !cv || cv->widget != target) return;
@@ -215,12 +220,14 @@ void ViewSync::routeKey(QObject* obj, QKeyEvent* e) {
     });
     break;
   }
-  if (!keyDown || !*keyDown) return;
+  eventTime_ = static_cast<std::uint32_t>(e->timestamp());
+  if (!keyDown || !*keyDown) return false;
   int vk = vkForKeycode(static_cast<int>(e->nativeScanCode()));
   if (vk == 0 && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) vk = 13;
-  if (vk == 0) return;
+  if (vk == 0) return false;
   const int shift = shiftOf(e->modifiers());
   gate_.run([&] { callHandler(*keyDown, vk, shift); });
+  return false;
 }
 // --- end of the limits dialogs' block ---------------------------------------------------
 

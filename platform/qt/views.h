@@ -101,6 +101,9 @@ class ViewSync : public QObject {
   std::function<void(FormView& v)> windowCreated;
   // The user or the window manager closed a form's window.
   std::function<void(Form& f)> closeRequested;
+  // Where an account of the input is kept (the program's trace): what the window manager
+  // reported of a window's place, and what was made of it.
+  std::function<void(const std::string& line)> note;
 
   void setColourKey(FormView& v, Colour key);
   ModelGate& gate() { return gate_; }
@@ -108,6 +111,10 @@ class ViewSync : public QObject {
   void noteChange() { changed_ = true; }
   const QFont& font(const Font& f);
   const QPixmap& pixmap(const std::string& path);
+
+  // The time of the user's key or mouse event handled now or last, in the X server's
+  // milliseconds (0 before any).
+  std::uint32_t eventTime() const { return eventTime_; }
 
   // What the syncs cost: how many there were, and how many controls they visited.
   std::uint64_t syncs() const { return syncs_; }
@@ -134,12 +141,14 @@ class ViewSync : public QObject {
   void systemGeometryChanged(FormView& v);
   void checkGeometry(FormView& v);
   void updateMask(FormView& v);
-  void routeKey(QObject* obj, QKeyEvent* e);  // limits dialogs: a box's or button's KeyDown
+  // Limits dialogs: a box's or button's KeyDown; true when the key is no key of the window's.
+  bool routeKey(QObject* obj, QKeyEvent* e);
 
   ModelGate& gate_;
   std::vector<FormView*> forms_;
   QHash<const QObject*, ControlView*> byWidget_;
   std::uint64_t syncs_ = 0;
+  std::uint32_t eventTime_ = 0;
   std::uint64_t visits_ = 0;
   std::uint64_t made_ = 0;
   bool syncing_ = false;

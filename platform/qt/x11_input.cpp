@@ -169,7 +169,7 @@ void X11Input::handleEvent(void* xevent) {
           break;
         }
         rawPress(vkForKeycode(raw->detail));
-        recordPress(vkForKeycode(raw->detail));
+        recordPress(vkForKeycode(raw->detail), static_cast<EventTime>(raw->time));
       }
       break;
     case XI_RawKeyRelease:
@@ -187,7 +187,7 @@ void X11Input::handleEvent(void* xevent) {
           break;
         }
         rawPress(vkOfButton(raw->detail));
-        recordPress(vkOfButton(raw->detail));
+        recordPress(vkOfButton(raw->detail), static_cast<EventTime>(raw->time));
       }
       break;
     case XI_RawButtonRelease:
@@ -219,9 +219,10 @@ void X11Input::rawPress(int vk) {
   }
 }
 
-void X11Input::recordPress(int vk) {
+void X11Input::recordPress(int vk, EventTime time) {
   if (vk <= 0 || vk > 255) return;
   KeyPress press{vk};
+  press.time = time;
   for (int kc = 8; kc <= 255; ++kc) {
     if (!modifierKeycodeDown_[static_cast<std::size_t>(kc)]) continue;
     const int m = vkForKeycode(kc);

@@ -316,6 +316,7 @@ bool SimDesktop::dispatchCaptured(int kind, int button) {
 }
 
 void SimDesktop::dispatchMouse(int kind, int button) {
+  eventTime_ = static_cast<EventTime>(clock_.now());
   if (kind != 1 && dispatchCaptured(kind, button)) return;
   double cx = 0, cy = 0;
   Form* f = formAt(pointer_.x, pointer_.y, cx, cy);
@@ -383,7 +384,8 @@ void SimDesktop::userKeyDown(int vk) {
   down_[static_cast<size_t>(vk)] = true;
   // Once full, the presses typed first are the ones kept.
   if (press && vk != 0) {
-    const KeyPress k{vk, (shiftState() & 1) != 0, (shiftState() & 2) != 0, down_[vk::LMenu]};
+    const KeyPress k{vk, (shiftState() & 1) != 0, (shiftState() & 2) != 0, down_[vk::LMenu],
+                     static_cast<EventTime>(clock_.now())};
     for (std::deque<KeyPress>& list : presses_)
       if (list.size() < kMaxKeyPresses) list.push_back(k);
   }
@@ -414,16 +416,36 @@ char typedCharacter(int vk, bool shift) {
 
 }  // namespace
 
+void SimDesktop::holdKeyEvents() { holding_ = true; }
+
+void SimDesktop::deliverHeldKeyEvents() {
+  holding_ = false;
+  while (!heldKeys_.empty()) {
+    const HeldKey k = heldKeys_.front();
+    heldKeys_.pop_front();
+    eventTime_ = k.time;
+    typeIntoFocus(k.vk, k.shift);
+  }
+}
+
 void SimDesktop::typeIntoFocus(int vk) {
+  if (holding_) {
+    heldKeys_.push_back({vk, shiftState(), static_cast<EventTime>(clock_.now())});
+    return;
+  }
+  eventTime_ = static_cast<EventTime>(clock_.now());
+  typeIntoFocus(vk, shiftState());
+}
+
+void SimDesktop::typeIntoFocus(int vk, int shift) {
   Control* c = focusedControl();
   if (c && c->Kind == ControlKind::CommandButton) {
     // The handler may hide or unload the button's window: the copy runs whatever it does.
-    if (auto handler = static_cast<CommandButton*>(c)->KeyDown) handler(vk, shiftState());
+    if (auto handler = static_cast<CommandButton*>(c)->KeyDown) handler(vk, shift);
     return;
   }
   if (!c || c->Kind != ControlKind::TextBox) return;
   auto* box = static_cast<TextBox*>(c);
-  const int shift = shiftState();
   // The handler may hide or unload the box's window: the copy runs whatever it does.
   if (box->KeyDown) {
     auto handler = box->KeyDown;
@@ -569,12 +591,15 @@ void SimHost::advance(Millis ms) {
 
 void SimHost::stall(Millis ms) {
   const Millis target = clock.now() + std::max<Millis>(0, ms);
+  desktop.holdKeyEvents();
   for (;;) {
     const auto next = nextAction();
     if (next == actions_.end() || next->t > target) break;
     runAction(next);
   }
   clock.set(target);
+  // The window system's events come first, then the timers that came due.
+  desktop.deliverHeldKeyEvents();
   scheduler.fireDue();
 }
 

@@ -42,6 +42,7 @@ class SimDesktop : public Desktop {
   std::int16_t keyState(int vk) override;
   void keyEvent(int vk, bool up) override;
   std::vector<KeyPress> takeKeyPresses(KeyReader reader = KeyReader::Capture) override;
+  EventTime inputEventTime() override { return eventTime_; }
   void mouseEvent(int flags, int x, int y) override;
   bool activateKeyboardLayout(const std::string& id) override;
   void showForm(Form& f) override;
@@ -102,6 +103,13 @@ class SimDesktop : public Desktop {
   // The window that stops being the active one gets its LostFocus event; one hidden or
   // unloaded gets none.
   Form* activeForm() const { return active_; }
+
+  // While the program is held up (SimHost::stall), a key typed into a text box or onto a
+  // button of one of its windows reaches it only when it runs again, in order, with the
+  // time it was typed, as the window system keeps a busy program's events for it. The
+  // presses themselves are the desktop's at once.
+  void holdKeyEvents();
+  void deliverHeldKeyEvents();
 
   // While a box or a file dialog is open (a test's answer runs inside it), what the user
   // presses answers the box: such a key or button is no press, sets no latch, types into
@@ -168,6 +176,7 @@ class SimDesktop : public Desktop {
   // A move or a release while a control has captured the mouse; false when none has.
   bool dispatchCaptured(int kind, int button);
   void typeIntoFocus(int vk);
+  void typeIntoFocus(int vk, int shift);
   Form* formAt(int x, int y, double& clientX, double& clientY) const;
   int shiftState() const;
   // Down as the program sees it: not a key that a box has.
@@ -185,6 +194,15 @@ class SimDesktop : public Desktop {
   int boxDepth_ = 0;
   std::array<bool, 256> boxKeys_{};
   std::array<std::deque<KeyPress>, kKeyReaders> presses_;
+  // The time of the key or mouse event handled last, and the key events held for a program
+  // held up.
+  EventTime eventTime_ = 0;
+  struct HeldKey {
+    int vk, shift;
+    EventTime time;
+  };
+  bool holding_ = false;
+  std::deque<HeldKey> heldKeys_;
   PointPx screenPx_{1280, 1024};
   std::vector<Form*> shown_;
   std::map<const Form*, bool> everShown_;
@@ -220,7 +238,8 @@ class SimHost {
   void tap(int vk, Millis ms = 12);
 
   // A loaded machine leaves the program waiting for `ms`: the user's actions in that time
-  // still happen at their times (the desktop takes them), but no timer ticks; then every
+  // still happen at their times (the desktop takes them; what is typed into the program's
+  // windows reaches them when it runs again), but no timer ticks; then every
   // timer that came due meanwhile ticks once, in due order, at the moment the program runs
   // again, as the real desktop's driver runs a late batch (one instant: the time it woke).
   // No burst of catch-up ticks follows: each counts on from that moment.

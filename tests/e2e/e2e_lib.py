@@ -35,6 +35,7 @@ def room(seconds):
 
 _started = []  # processes to end, newest first
 _folders = []
+_programs = []  # every run of the program a test made, for the checks at its end
 
 
 def _cleanup():
@@ -319,6 +320,25 @@ class _XConnection:
         finally:
             self.x.XFree(image)
 
+    def tap(self, keysym):
+        """A key pressed and let go in one go: both events reach the server in one write,
+        so it is down for no time at all, shorter than any poll, whatever the load."""
+        x = self.x
+        if not hasattr(self, "xtst"):
+            self.xtst = ctypes.CDLL("libXtst.so.6")
+            self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                    ctypes.c_ulong]
+            x.XStringToKeysym.restype = ctypes.c_ulong
+            x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+            x.XKeysymToKeycode.restype = ctypes.c_ubyte
+            x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+            x.XFlush.argtypes = [ctypes.c_void_p]
+        code = x.XKeysymToKeycode(self.dpy, x.XStringToKeysym(keysym.encode()))
+        check(code, "no key for " + keysym)
+        self.xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
+        x.XFlush(self.dpy)
+
     def pointer(self):
         root, child = ctypes.c_ulong(), ctypes.c_ulong()
         rx, ry, wx, wy, mask = (ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_int(),
@@ -393,6 +413,11 @@ class Display:
 
     def pointer(self):
         return self._x.pointer()
+
+    def tap(self, keysym):
+        """A tap within one poll of the program's (xdotool's key leaves 12 ms between the
+        press and the release, which a loaded machine stretches past a poll or two)."""
+        self._x.tap(keysym)
 
     def cursor(self):
         return self._x.cursor()
@@ -499,6 +524,16 @@ class Program:
         self.log = open(os.path.join(self.folder, "stderr.log"), "w+b")
         self.file_size_limit = file_size_limit
         self.launcher = list(launcher or [])
+        # The program's account of the input, one file a start, outside its folder (which
+        # some cases look through): each case ends by checking where its symbols went.
+        self.traces = []
+        self.trace_folder = os.environ.get("KEL_E2E_TRACE")
+        if self.trace_folder:
+            os.makedirs(self.trace_folder, exist_ok=True)
+        else:
+            self.trace_folder = tempfile.mkdtemp(prefix="kelvarin-e2e-trace-")
+            _folders.append(self.trace_folder)
+        _programs.append(self)
         self.start()
 
     def start(self, display=None):
@@ -513,7 +548,15 @@ class Program:
             resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
 
         self.started_at = time.monotonic()
-        self.proc = _spawn(self.launcher + [self.binary], env=self.display.env, stdout=self.log,
+        # Named after the case: with KEL_E2E_TRACE naming a folder, the accounts of every
+        # case are kept there, past the test's end.
+        case = re.sub(r"[^A-Za-z0-9_-]+", "_", "_".join(
+            [os.path.basename(sys.argv[0]).replace(".py", "")] + sys.argv[2:]))
+        trace = os.path.join(self.trace_folder, "%s-%d-%d-%d.trace" % (
+            case, os.getpid(), len(self.traces), int(time.time() * 1000)))
+        self.traces.append(trace)
+        env = dict(self.display.env, KEL_TRACE=trace)
+        self.proc = _spawn(self.launcher + [self.binary], env=env, stdout=self.log,
                            stderr=self.log, cwd="/",
                            preexec_fn=limited if limit is not None else None)
 
@@ -564,5 +607,37 @@ class Program:
         return self.log.read().decode(errors="replace")
 
 
+# A symbol typed, clicked or pasted, as the program's account has it: where it went and the
+# page's size then, in page twips.
+_PLACED = re.compile(r"^\d+ (?:place|paste) \d+ (?:.* )?at (\S+) (\S+) page (\S+) (\S+)(?: |$)")
+
+
+def placed_off_page(p):
+    """The lines of the program's account that placed a symbol off the visible page: above
+    or left of it, or past its right edge (under the panel) or its bottom, where nobody
+    sees what was typed."""
+    off = []
+    for path in p.traces:
+        try:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                lines = f.read().splitlines()
+        except FileNotFoundError:
+            continue
+        for line in lines:
+            m = _PLACED.match(line)
+            if not m:
+                continue
+            left, top, width, height = (float(v) for v in m.groups())
+            if not (0 <= left < width and 0 <= top < height):
+                off.append(line)
+    return off
+
+
 def passed(name):
+    """The case holds, and every symbol its runs of the program placed stands on the
+    visible page: input sent where the user did not aim fails a case whatever it checked."""
+    for p in _programs:
+        off = placed_off_page(p)
+        check(not off, "symbols placed off the visible page (time, index, kind, page twips; "
+              "the program's account %s):\n%s" % (p.traces[-1], "\n".join(off[:8])))
     print("PASS: " + name, flush=True)

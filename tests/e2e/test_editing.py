@@ -24,7 +24,8 @@ import e2e_lib as e2e  # noqa: E402
 import e2e_screen as scr  # noqa: E402
 import test_reading as rd  # noqa: E402
 
-CASES = ("delete", "paste-move", "cut", "backspace", "lost-focus", "paste-at-click")
+CASES = ("delete", "paste-move", "cut", "backspace", "backspace-after-click", "lost-focus",
+         "paste-at-click")
 POPUP_TITLE = "       Изберете"
 # Where the pop-up's buttons stand in its client area (twips), and the pop-up's place
 # against the right click (screen twips).
@@ -242,6 +243,31 @@ def case_backspace(d, p, client, start, shots):
     e2e.passed("Backspace at the end of 123 left 12")
 
 
+def case_backspace_after_click(d, p, client, start, shots):
+    end, shot, found = typed(d, client, start, "abcdef", shots, "editing-abcdef")
+    right = end[0] + 30
+    # Clicked with xdotool's click (the button down 12 ms, as a touchpad's tap can be), in
+    # the right half of the c and then of the e: the caret goes after it, and Backspace
+    # takes back the symbol before the caret, not the last one typed.
+    left = list(found)
+    for letter in (2, 3):  # the c, then the e (the fourth of the five left)
+        x0, x1 = left[letter]
+        d.xdotool("mousemove", str(x1 - 2), str(start[1]))
+        time.sleep(0.3)
+        d.xdotool("click", "1")
+        time.sleep(0.3)
+        d.xdotool("key", "BackSpace")
+        gone = left[letter]
+        left = left[:letter] + left[letter + 1:]
+        scr.park(d, client)
+        shot = scr.shot_when(d, shots, "editing-backspace-after-click",
+                             lambda s: scr.glyphs(s, start, start[1], right) == left,
+                             "the symbol at %s gone after a click on it and Backspace, %s left"
+                             % (gone, left))
+    e2e.alive(p)
+    e2e.passed("Backspace after a 12 ms click after the c and the e took back the c and the e")
+
+
 def case_lost_focus(d, p, client, start, shots):
     end, before, found = typed(d, client, start, "12+34", shots, "editing-typed")
     select(d, start[0] - 10, end[0] + 28, start[1], client)
@@ -332,7 +358,8 @@ def main(binary, case, wm=False):
     p = e2e.Program(binary, d, options=rd.OPTIONS)
     _, client, start = scr.ready(d, p)
     {"delete": case_delete, "paste-move": case_paste_move, "cut": case_cut,
-     "backspace": case_backspace, "lost-focus": case_lost_focus,
+     "backspace": case_backspace, "backspace-after-click": case_backspace_after_click,
+     "lost-focus": case_lost_focus,
      "paste-at-click": case_paste_at_click}[case](
         d, p, client, start, p.folder)
 

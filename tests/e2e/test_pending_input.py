@@ -4,12 +4,14 @@ and a click on the page meanwhile takes effect after them; with "compute after =
 a key typed while the value of a " = " is still to come follows the value.
 
     test_pending_input.py BINARY CASE [--wm]
-    CASE: limits-keys, limits-click, equals-enter; --wm: under a window manager (openbox)
+    CASE: limits-keys, limits-click, equals-enter, limits-keys-held-up; --wm: under a
+          window manager (openbox)
 
 Set KEL_E2E_SHOTS to a folder to keep the screenshots.
 """
 
 import os
+import signal
 import sys
 import time
 
@@ -199,7 +201,68 @@ def equals_enter(d, p, client, start):
                % (good, len(delays) - 1))
 
 
-CASES = {"limits-keys": limits_keys, "limits-click": limits_click, "equals-enter": equals_enter}
+def limits_keys_held_up(d, p, client, start):
+    """The program held up (SIGSTOP) while Enter submits the limits abc and def and xy is
+    typed 0.2 s later: once it runs again (SIGCONT) the x and the y stand behind the sign,
+    and opened again with F8 and submitted, the dialog types abc and def, not abcxy."""
+    open_integral(d, client, ("abc", "def"))
+    time.sleep(0.3)
+    os.kill(p.proc.pid, signal.SIGSTOP)
+    try:
+        d.xdotool("key", "Return")
+        time.sleep(0.2)
+        d.xdotool("type", "--delay", "40", "xy")
+        time.sleep(0.2)
+    finally:
+        os.kill(p.proc.pid, signal.SIGCONT)
+    scr.window_gone(d, "Definite integral")
+    e2e.settled(d, quiet=1.0)
+    scr.park(d, client)
+
+    def row(shot):
+        sign, groups = last_sign(shot, client, start[1])
+        if not sign:
+            return None
+        above = [g for g in groups if g.y1 < sign.y0 and g.x0 >= sign.x0 - 14]
+        below = [g for g in groups if g.y0 > sign.y1 and g.x0 >= sign.x0 - 14]
+        return sign, len(on_line_after(groups, sign, start[1])), len(above), len(below)
+
+    shot, done = scr.shot_until(d, p.folder, "limits_keys_held_up",
+                                lambda s: (lambda r: r if r and r[1:] == (2, 3, 3) else None)(
+                                    row(s)), timeout=8)
+    e2e.check(done, "after the held-up Enter, behind the sign, above and below it: %s (2, 3 "
+              "and 3 wanted; shot %s)" % (row(shot)[1:] if row(shot) else "no sign", shot.path))
+    first_sign = done[0]
+    # F8 opens the dialog again with what its boxes hold; Enter types it behind the xy.
+    time.sleep(0.6)
+    d.xdotool("key", "F8")
+    scr.shown_window(d, "Definite integral")
+    time.sleep(0.3)
+    d.xdotool("key", "Return")
+    scr.window_gone(d, "Definite integral")
+    e2e.settled(d, quiet=1.0)
+    scr.park(d, client)
+
+    def second(shot):
+        sign, groups = last_sign(shot, client, start[1])
+        if not sign or sign.x0 <= first_sign.x1:
+            return None
+        above = [g for g in groups if g.y1 < sign.y0 and g.x0 >= sign.x0 - 14]
+        below = [g for g in groups if g.y0 > sign.y1 and g.x0 >= sign.x0 - 14]
+        return (len(above), len(below))
+
+    shot, limits = scr.shot_until(d, p.folder, "limits_keys_held_up_again",
+                                  lambda s: (lambda r: r if r in ((3, 3), (5, 3)) else None)(
+                                      second(s)), timeout=8)
+    e2e.check(limits == (3, 3), "the dialog opened again typed limits of %s characters above "
+              "and below the sign, not 3 and 3 (shot %s)" % (limits or second(shot), shot.path))
+    e2e.alive(p)
+    e2e.passed("xy typed 0.2 s after the Enter of a held-up program stands behind the sign, "
+               "and the dialog keeps abc")
+
+
+CASES = {"limits-keys": limits_keys, "limits-click": limits_click, "equals-enter": equals_enter,
+         "limits-keys-held-up": limits_keys_held_up}
 
 if __name__ == "__main__":
     if len(sys.argv) < 3 or sys.argv[2] not in CASES:

@@ -75,7 +75,9 @@ def arrows(d, p):
         want = list(here)
         want[axis] = round(here[axis] + 2.5)
         want = tuple(want)
-        d.xdotool("key", key)
+        # A tap the poll sees once: a key still down at the next poll is, by design, held
+        # for two polls and moves the pointer twice.
+        d.tap(key)
         scr.wait_pointer(d, lambda q: q != here, "the pointer moved by %s from %s" % (key, here))
         e2e.check(d.pointer() == want, "%s moved the pointer from %s to %s, not to %s"
                   % (key, here, d.pointer(), want))
@@ -115,19 +117,19 @@ def mark_column(shot, client):
 def double_click(d, p):
     _, client, start = scr.ready(d, p)
     x, y, _, _ = client
-    # A quick double click (the button down for no time at all): the press on the page
-    # is where the next symbol goes.
+    # A quick double click (xdotool holds the button 12 ms, as a touchpad's taps can be,
+    # shorter than the 50 ms between two looks at the button): the press on the page is
+    # where the next symbol goes, and the point becomes the writing position, whose red
+    # marks stand in the border frames.
     quick = (x + 300, y + 400)
     d.xdotool("mousemove", str(quick[0]), str(quick[1]), "click", "--repeat", "2", "--delay",
               "80", "1")
+    scr.shot_when(d, p.folder, "ui_quick_double_click",
+                  lambda s: mark_column(s, client) == [quick[0]],
+                  "the writing-position mark at x %d after two 12 ms clicks" % quick[0])
     type_symbol(d, "8", quick)
 
-    # A double click at a person's pace (the left button is sampled every 50 ms): it also
-    # makes that point the writing position, whose red marks stand in the border frames.
-    shot = scr.Shot(d, p.folder, "ui_before_double_click")
-    e2e.check(mark_column(shot, client) == [start[0]],
-              "the writing-position mark stands at %s, not at x %d"
-              % (mark_column(shot, client), start[0]))
+    # A double click at a person's pace does the same.
     slow = (x + 150, y + 250)
     d.xdotool("mousemove", str(slow[0]), str(slow[1]))
 

@@ -13,6 +13,8 @@
 #include "platform/qt/fonts.h"
 #include "tests/qt/test_time.h"
 #include "tests/qt/views_support.h"
+// Last: Xlib defines names that Qt and the tests use.
+#include <X11/Xlib.h>
 
 namespace kel::qt {
 namespace {
@@ -130,6 +132,47 @@ TEST_F(ViewsTest, ClientAreaStandsByTheFrameRule) {
   views.syncAll();
   EXPECT_TRUE(waitFor([&] { return widgetOf(f)->geometry() == QRect(204, 134, 600, 300); }))
       << widgetOf(f)->geometry().x() << "," << widgetOf(f)->geometry().y();
+}
+
+TEST_F(ViewsTest, PlacesAskedForEarlierReportedLateAreNoMoveOfTheUsers) {
+  // The program moves its window step by step (a drag by its strip); a window manager that
+  // is behind puts the window at the places asked for before the last one while the last
+  // is still on its way. Taken for the user's moves, they set the model back there, and the
+  // rest of the drag went on from there, short of the pointer. Here another client moves
+  // the window as such a manager would.
+  show();
+  FormView& v = views.formView(f);
+  QWidget* w = widgetOf(f);
+  const double left0 = f.Left, top0 = f.Top;
+  std::vector<QPoint> asked;
+  for (int i = 1; i <= 4; ++i) {
+    f.Left = left0 + 150 * i;
+    f.Top = top0 - 75 * i;
+    views.syncAll();
+    asked.push_back(v.target.topLeft());
+  }
+  ASSERT_TRUE(waitFor([&] { return w->geometry().topLeft() == asked[3]; }));
+  Display* manager = XOpenDisplay(nullptr);
+  ASSERT_NE(manager, nullptr);
+  const auto placeAt = [&](QPoint at) {
+    XMoveWindow(manager, w->winId(), at.x(), at.y());
+    XFlush(manager);
+    // The move is reported, and read in a turn of the event loop of its own.
+    return waitFor([&] { return w->geometry().topLeft() == at && !v.checkQueued; });
+  };
+  EXPECT_TRUE(placeAt(asked[1]));
+  EXPECT_EQ(f.Left, left0 + 600);
+  EXPECT_EQ(f.Top, top0 - 300);
+  EXPECT_TRUE(placeAt(asked[3]));
+  EXPECT_EQ(f.Left, left0 + 600);
+  EXPECT_EQ(f.Top, top0 - 300);
+  EXPECT_EQ(v.target.topLeft(), asked[3]);
+  // A place nobody asked for is the window manager's or the user's: the model takes it.
+  const QPoint elsewhere = asked[3] + QPoint(40, 30);
+  EXPECT_TRUE(placeAt(elsewhere));
+  EXPECT_TRUE(waitFor([&] { return v.target.topLeft() == elsewhere; }));
+  EXPECT_EQ(f.Left, left0 + 600 + 40 * 15);
+  XCloseDisplay(manager);
 }
 
 TEST_F(ViewsTest, ChildrenLieInTheirContainerAndAboveIt) {

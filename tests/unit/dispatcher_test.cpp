@@ -151,6 +151,9 @@ TEST(Dispatcher, ThePointerReturnWaitsForTheQueueToBeFree) {
   p.SavedPointerY = 300;
   p.ReturnClickPending = 1;
   p.PointerRestoreOnly = 1;
+  // The program has taken the pointer from the button with a move of its own.
+  p.surface.ArmPointerReturn();
+  p.surface.SetPointer(600, 400);
   dispatch(u, "Nisto");
   EXPECT_EQ(p.ReturnClickPending, 0);
   EXPECT_TRUE(w.Timer28.Enabled());

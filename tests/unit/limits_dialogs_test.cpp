@@ -317,6 +317,42 @@ TEST(LimitsDialogs, KeysTypedWhileTheLimitsArePlacedFollowTheSign) {
   }
 }
 
+// The program held up while the user presses Enter in the dialog and types on: the window
+// system hands it the Enter only after x and y have come, and they were typed into the
+// dialog's box (which still had the focus) and dropped from the formula as the dialog's.
+// Pressed after the Enter, they are the user's next keys: behind the sign, and not in the
+// box when the dialog opens again.
+TEST(LimitsDialogs, KeysTypedRightAfterSubmitWhileTheProgramIsHeldUpFollowTheSign) {
+  for (Millis after : {20, 200}) {
+    SCOPED_TRACE(testing::Message() << "x " << after << " ms after Enter");
+    PaletteUser u;
+    Program& p = u.p();
+    MainWindow& w = u.w();
+    const double ax = p.PointerX, ay = p.PointerY;
+    LimitsDialogForm& f = open(u, 1);
+    f.Text1.setText("abc");
+    f.Text2.setText("def");
+    u.clickIn(f, f.Text1);
+    const Millis enter = u.host().now() + 10;
+    u.host().at(enter, [&u] { u.host().tap(vk::Return, 30); });
+    u.host().at(enter + after, [&u] { u.host().tap('X', 30); });
+    u.host().at(enter + after + 60, [&u] { u.host().tap('Y', 30); });
+    u.host().stall(after + 200);
+    EXPECT_FALSE(f.Visible);
+    u.advance(5000);
+    ASSERT_EQ(p.SymbolCount, 9);
+    const Label& x = w.Label3[8];
+    const Label& y = w.Label3[9];
+    EXPECT_EQ(x.Caption, "x");
+    EXPECT_EQ(y.Caption, "y");
+    EXPECT_EQ(x.Left, p.surface.InsertXFor(ax + 20));
+    EXPECT_EQ(x.Top + x.Height / 2, p.surface.InsertYFor(ay));
+    EXPECT_EQ(y.Left, x.Left + x.Width);
+    EXPECT_EQ(f.Text1.Text(), "abc");
+    EXPECT_EQ(f.Text2.Text(), "def");
+  }
+}
+
 // Where the sign's limits and what follows them stand: the symbols after the sign, their
 // captions and places (twips).
 struct Typed {

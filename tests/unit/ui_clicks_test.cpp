@@ -143,6 +143,69 @@ TEST(ClickDetection, ASingleClickSnapsToTheNearerEdgeWhicheverWatcherSeesTheRele
   }
 }
 
+// A press let go before the next sample (a touchpad's tap, xdotool's click) between two
+// samples: a press of that length after a sample is let go before the next one.
+void shortPress(Clicks& u, Millis ms) {
+  while (u.w().TimerM1.due() - u.host().now() < ms + 5) u.advance(1);
+  u.desk().userButtonDown(vk::LButton);
+  u.advance(ms);
+  u.desk().userButtonUp(vk::LButton);
+}
+
+TEST(ClickDetection, APressShorterThanASampleIsAClickAndBackspaceTakesBackTheSymbolBeforeIt) {
+  for (Millis ms : {0, 12, 30, 120}) {
+    SCOPED_TRACE(testing::Message() << "pressed " << ms << " ms");
+    Clicks u;
+    Program& p = u.p();
+    int n = u.text({500, 300});
+    for (const char* c : {"b", "c", "d", "e", "f"}) {
+      p.surface.PlaceTextSymbol(c, 24, false);
+      u.advance(30);
+      n = p.SymbolCount;
+    }
+    ASSERT_EQ(n, 6);
+    // In the right half of the c: the caret goes between c and d.
+    const Label& c = u.label(3);
+    u.moveTo({static_cast<int>(u.clientLeftPx() + (c.Left + c.Width * 0.75) / 15), 300});
+    u.advance(60);
+    if (ms < 50)
+      shortPress(u, ms);
+    else
+      u.clickHere();
+    u.advance(150);
+    EXPECT_EQ(p.CurrentSymbolIndex, 3);
+    EXPECT_EQ(p.CaretAfterSymbol, 1);
+    EXPECT_EQ(nextInsertX(u), c.Left + c.Width);
+    u.host().tap(vk::Back, 30);
+    u.advance(300);
+    EXPECT_LT(u.label(3).Top, 0) << "the c is still on the page";
+    for (int k : {1, 2, 4, 5, 6}) EXPECT_GE(u.label(k).Top, 0) << "symbol " << k << " is gone";
+  }
+}
+
+TEST(ClickDetection, TwoPressesShorterThanASampleAreADoubleClick) {
+  // Apart, or both between the same two samples.
+  for (Millis gap : {80, 10}) {
+    SCOPED_TRACE(testing::Message() << gap << " ms apart");
+    Clicks u;
+    const PointPx at{600, 400};
+    u.moveTo(at);
+    u.advance(60);
+    while (u.w().TimerM1.due() - u.host().now() < 30) u.advance(1);
+    u.desk().userButtonDown(vk::LButton);
+    u.advance(5);
+    u.desk().userButtonUp(vk::LButton);
+    u.advance(gap);
+    u.desk().userButtonDown(vk::LButton);
+    u.advance(5);
+    u.desk().userButtonUp(vk::LButton);
+    u.advance(200);
+    EXPECT_EQ(u.p().MarkPointerX, at.x);
+    EXPECT_EQ(u.p().MarkPointerY, at.y);
+    EXPECT_FALSE(u.w().List1.Items->empty());
+  }
+}
+
 TEST(ClickDetection, AClickFarFromEverySymbolMovesNothingButEndsTheBarStretch) {
   Clicks u;
   const int n = u.text({500, 300});

@@ -116,6 +116,54 @@ TEST(PointerKept, TypingOnThePageAgainBringsThePointerBack) {
   EXPECT_EQ(u.pointer(), (PointPx{pixelForPointer(p.PointerX), pixelForPointer(p.PointerY)}));
 }
 
+TEST(PointerKept, AClickOnThePageWhileThePointerReturnIsDueSetsTheInsertionPoint) {
+  // A palette click arms the pointer return (300 ms after the dispatch). A user quick
+  // enough clicks on the page for the next row before it ticks: the tick comes while the
+  // button is down or just after the release, and the next keys go where the user clicked,
+  // the pointer staying there, however the press and the release fall around the tick.
+  struct Case {
+    Millis pressBeforeTick, releaseAfterTick;
+  };
+  const Case cases[] = {{40, 20}, {5, 5}, {100, 60}, {70, -10}, {12, 45}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pressBeforeTick << " ms before the tick, released "
+                                    << c.releaseAfterTick << " ms after it");
+    Ui u(true);
+    Program& p = u.p();
+    MainWindow& w = u.w();
+    u.moveTo(u.screenOf(1500, 2000));
+    u.advance(100);
+    click(u);
+    u.advance(200);
+    typeKey(u, 'A');
+    const PointPx button = u.over(w.Command8);  // the square root
+    u.moveTo(button);
+    u.advance(300);
+    click(u);
+    advanceUntil(u, [&] { return p.SymbolCount == 2; });
+    u.desk().userKeyDown('B');
+    u.advance(20);
+    u.desk().userKeyUp('B');
+    advanceUntil(u, [&] { return p.SymbolCount == 3; });
+    ASSERT_TRUE(w.Timer28.Enabled());
+    const Millis tick = w.Timer28.due();
+    const PointPx next = u.screenOf(1500, 4000);
+    u.moveTo(next);
+    ASSERT_LT(u.host().now(), tick - c.pressBeforeTick);
+    u.advance(tick - c.pressBeforeTick - u.host().now());
+    u.desk().userButtonDown(vk::LButton);
+    u.advance(c.pressBeforeTick + c.releaseAfterTick);
+    u.desk().userButtonUp(vk::LButton);
+    u.advance(300);
+    EXPECT_EQ(u.pointer(), next);
+    typeKey(u, 'C');
+    u.advance(100);
+    ASSERT_EQ(p.SymbolCount, 4);
+    EXPECT_EQ(w.Label3[4].Left, p.surface.InsertXFor(next.x));
+    EXPECT_NEAR(u.middle(w.Label3[4]), p.surface.InsertYFor(next.y), 15);
+  }
+}
+
 TEST(WindowMove, EnterStartsEachLineAtTheMarkedColumnWhereverTheWindowWent) {
   // The window is moved by its title bar (no resize); the user comes back onto the page
   // with the mouse and types a new line: it begins under the marks, on the page.
