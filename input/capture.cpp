@@ -221,7 +221,6 @@ void Input::rightButtonReleased() {
 // --- cancelling the queue ----------------------------------------------------------------
 
 void Input::StopIzpalnenie() {
-  MainWindow& w = p.Form1;
   if (p.UpperIndexMode == 1) {
     p.UpperIndexMode = 0;
     p.surface.ReadInsertionPoint();
@@ -237,7 +236,24 @@ void Input::StopIzpalnenie() {
   p.BusyFlag = 0;
   // A left-button-up at the insertion point ends whatever press is still under way.
   p.desktop.mouseEvent(mouseflag::LeftUp, pixelForPointer(p.PointerX), pixelForPointer(p.PointerY));
-  // Nothing already in the lists is played; what is appended afterwards is.
+  dropUnplayedNow();
+}
+
+void Input::DropUnplayedItems() {
+  // The limits that wait for their sign's placement go too: a sign that found no place
+  // starts no step to queue them, and the step of the next symbol placed (after a Clear
+  // All) would type them behind it.
+  p.BoundsDialog = 0;
+  // The item being played still reads itself at the play position, and may queue more.
+  if (playing_) {
+    dropAfterItem_ = true;
+    return;
+  }
+  dropUnplayedNow();
+}
+
+void Input::dropUnplayedNow() {
+  MainWindow& w = p.Form1;
   const int last = w.List1.ListCount() - 1;
   p.QueueLength = last;
   w.List1.ListIndex = last;

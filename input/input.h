@@ -68,6 +68,10 @@ class Input {
   int Gore(int butona);
   // Cancels what the queue still holds before an arrow move (ends an index mode too).
   void StopIzpalnenie();
+  // Drops what the queue still holds unplayed, and the limits waiting for a sign, nothing
+  // else: the store has no place left for what they would place. Asked while an item is
+  // played, it drops what that item has queued by its end as well.
+  void DropUnplayedItems();
   // To be called wherever the queue loses items it has not played: StopIzpalnenie, and
   // Clear All right after it empties List1 and List2. A limits sequence whose closing
   // code (1056, 1062) will never be played would otherwise hold the capture off
@@ -151,6 +155,8 @@ class Input {
 
  private:
   void playQueuedKey(TypingLayout layout);
+  // Nothing already in the lists is played; what is appended afterwards is.
+  void dropUnplayedNow();
   // Takes the user's presses from the desktop into CapturedKeys.
   void captureKeyPresses();
   void capturePress(const KeyPress& k);
@@ -174,6 +180,8 @@ class Input {
   std::deque<int> ownStepItems_;
   // The player is playing an item: what it appends now belongs to that item.
   bool playing_ = false;
+  // The queue is dropped once the item being played has ended.
+  bool dropAfterItem_ = false;
   // A poll came late since the last release check.
   bool lateSinceReleaseCheck_ = false;
   // When the last item was appended (the scheduler's time: a batch of ticks is one moment).

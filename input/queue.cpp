@@ -1,6 +1,7 @@
 // The key queue and its player.
 #include <deque>
 #include <exception>
+#include <utility>
 
 #include "app/program.h"
 
@@ -109,6 +110,7 @@ void Input::Timer1_Timer() {
   } catch (const std::exception&) {
   }
   playing_ = false;
+  if (std::exchange(dropAfterItem_, false)) dropUnplayedNow();
 }
 
 }  // namespace kel

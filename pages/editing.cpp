@@ -277,9 +277,9 @@ void Pages::Prepihi() {
     Control* source = recordElement(record);
     if (!source) continue;
     const int n = p.SymbolCount + 1;
-    if (n > kMaxSymbols || n > w.Label3.maxIndex() || n > w.Image3.maxIndex() ||
-        w.Label3.IsLoaded(n) || w.Image3.IsLoaded(n)) {
-      whole = false;  // the store is full: the copies made so far stay
+    // The store is full: the copies made so far stay, and the box says the paste stopped.
+    if (!p.surface.RoomForSymbol(n, made)) {
+      whole = false;
       break;
     }
     Control* copy = nullptr;
@@ -335,6 +335,24 @@ void Pages::Prepihi() {
   // goes there as it does after a typed key: not from where the user has moved it.
   if (made) p.surface.FollowInsertionPoint();
   if (whole && made) SaveUndoSnapshot();
+}
+
+void Pages::tellPagesFull(bool pasteStopped) {
+  const bool en = english();
+  std::string prompt =
+      en ? "The pages are full: 10 000 symbols have been placed since the start or the last "
+           "Clear All (deleted and undone ones count too), and nothing more can be placed; "
+           "what was still to be typed is dropped."
+         : "Страниците са пълни: от началото или от последното изчистване са поставени "
+           "10 000 символа (броят се и изтритите, и отменените) и повече нищо не може да "
+           "бъде поставено; което още чакаше да бъде написано, отпада.";
+  if (pasteStopped)
+    prompt += en ? "\nThe paste stopped part way: the copies made so far stay."
+                 : "\nПоставянето спря по средата: направените дотук копия остават.";
+  prompt += en ? "\nTo go on, save the pages, then Clear All and Open the file again."
+               : "\nЗа да продължите, запишете страниците, изчистете всичко и заредете "
+                 "файла отново.";
+  p.desktop.messageBox(prompt, msgbox::OkOnly | msgbox::Exclamation, kFileBoxTitle);
 }
 
 // --- the move buttons

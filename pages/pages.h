@@ -90,6 +90,9 @@ class Pages {
   void PremestiSelPoXYZ();
   // Paste (F4, Ctrl+V): copies of the selection at the insertion point.
   void Prepihi();
+  // The box that says every place of the symbol store is taken: how to go on, and, with
+  // `pasteStopped`, that the copies of a paste made so far stay.
+  void tellPagesFull(bool pasteStopped);
   // The move buttons on Frame7: pressed, let go, the repeat tick, the bare panel.
   void MoveButton_MouseDown(int dirX, int dirY);
   void MoveButton_MouseUp(bool horizontal);

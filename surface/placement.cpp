@@ -68,6 +68,24 @@ bool Surface::CanPlaceSymbolAt(int n) const {
   return !w.Label3.IsLoaded(n) && !w.Image3.IsLoaded(n);
 }
 
+bool Surface::RoomForSymbol(int n, bool pasteStopped) {
+  if (CanPlaceSymbolAt(n)) {
+    toldStoreFull_ = false;
+    return true;
+  }
+  // An element loaded at n already is a count that fell behind, not a full store.
+  const MainWindow& w = p.Form1;
+  const bool full = n > kMaxSymbols || n > w.Label3.maxIndex() || n > w.Image3.maxIndex();
+  if (!full || toldStoreFull_) return false;
+  // Every key still queued would place nothing as well: one box for them all, not a box
+  // each, and not the rest of a burst typed into nowhere after it. Marked before the box,
+  // so that nothing run while it waits for the user tells it again.
+  toldStoreFull_ = true;
+  p.input.DropUnplayedItems();
+  p.pages.tellPagesFull(pasteStopped);
+  return false;
+}
+
 void Surface::BeginPlacement() {
   MainWindow& w = p.Form1;
   w.Command15.Visible = true;
@@ -107,7 +125,7 @@ void Surface::PlaceTextSymbol(const std::string& caption, double fontSize, bool 
   const int n = p.SymbolCount + 1;
   // Refused before anything changes: past the bound of the symbol store, onto an
   // element that is loaded already, or with a size no font has.
-  if (!CanPlaceSymbolAt(n)) return;
+  if (!RoomForSymbol(n)) return;
   if (!std::isfinite(fontSize) || fontSize <= 0 || fontSize > kMaxFontSize) return;
 
   BeginPlacement();
@@ -201,7 +219,7 @@ void Surface::PlacePictureSymbol(const std::string& name) {
   MainWindow& w = p.Form1;
   const int n = p.SymbolCount + 1;
   // A picture may not take the text kind: every reader would look for a label there.
-  if (!CanPlaceSymbolAt(n) || name == kTextKind) return;
+  if (name == kTextKind || !RoomForSymbol(n)) return;
 
   BeginPlacement();
   RecordSymbol(n, name);

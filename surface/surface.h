@@ -86,6 +86,12 @@ class Surface {
   // Placing symbols at the insertion point.
   void PlaceTextSymbol(const std::string& caption, double fontSize, bool bold);
   void PlacePictureSymbol(const std::string& name);
+  // Whether symbol index n can take a new element (the bound, and no element there yet).
+  // When every place of the store is taken (since the start or the last Clear All, deleted
+  // and undone symbols included), the user is told in a box, once until a placement finds a
+  // place again, and what the key queue still holds is dropped with it. `pasteStopped`: the
+  // copies of a paste made so far stand, and the box says the paste stopped there.
+  bool RoomForSymbol(int n, bool pasteStopped = false);
   // The after-placement step (one-shot): started by what placed or moved something, and by
   // the left Ctrl, which ends a pending index at once. Only a step that follows a change
   // takes an undo snapshot: one after a Ctrl tap alone would store the page Undo restores,
@@ -145,7 +151,6 @@ class Surface {
   void LoadDesignPictures();
 
  private:
-  // Whether symbol index n can take a new element (the bound, and no element there yet).
   bool CanPlaceSymbolAt(int n) const;
   void BeginPlacement();
   void RecordSymbol(int n, const std::string& kind);
@@ -173,6 +178,8 @@ class Surface {
   void readPointer(bool byUser);
   // The pending after-placement step was started by the left Ctrl alone.
   bool stepForCtrlOnly_ = false;
+  // The full store has been told, and no placement has found a place since.
+  bool toldStoreFull_ = false;
 };
 
 }  // namespace kel
