@@ -273,6 +273,37 @@ TEST(OwnFiles, TheRecoveryWriterRemovesOnlyTheFileItWrote) {
   }
 }
 
+// A file of the very form of the program's temporary files may be the user's: a page file
+// saved under that name stays whatever the program writes beside it.
+TEST(OwnFiles, NoWriteOfTheProgramRemovesAFileForItsNameAlone) {
+  const struct {
+    const char* writer;
+    const char* name;  // the user's page file
+    std::function<void(OwnFiles&)> write;
+  } cases[] = {
+      {"the recovery writer", "Recovery.txt.0123456789ab.tmp",
+       [](OwnFiles& f) {
+         f.text("y");
+         f.kept();
+         f.text("z");
+         f.kept();
+       }},
+      {"the options line at the end", "Options.txt.0123456789ab.tmp",
+       [](OwnFiles& f) { f.endUnasked(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.writer);
+    OwnFiles f;
+    f.text(200, 300, "x");
+    f.kept();
+    f.save(f.path(c.name));
+    const std::string saved = f.s.folder.read(c.name);
+    ASSERT_EQ(saved.rfind("1|x|", 0), 0u);
+    c.write(f);
+    EXPECT_EQ(f.s.folder.read(c.name), saved);
+  }
+}
+
 // With no place to keep the recovery file, the window says so once, until a write keeps the
 // pages again; the write is tried again meanwhile without any change of the pages.
 TEST(OwnFiles, PagesKeptNowhereAreSaidInTheWindowAndTriedAgain) {
