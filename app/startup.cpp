@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kMainWindowTitle = "Formidrel";
 }  // namespace
 
-std::string App::optionsPath() const { return joinPath(p.files.programFolder(), kOptionsFileName); }
+std::string App::optionsPath() const { return p.ownFiles.optionsPath(); }
 
 bool App::TakeProgramFolder() {
   const FolderLock lock = p.files.lockProgramFolder();

@@ -363,5 +363,29 @@ TEST(OwnFiles, PagesKeptNowhereAreSaidInTheWindowAndTriedAgain) {
   }
 }
 
+// A write that found no place is tried again by the clock: a machine that kept the program
+// waiting (its timers tick once when it runs again) puts the next try off no further.
+TEST(OwnFiles, AWriteThatFoundNoPlaceIsTriedAgainByTheClock) {
+  OwnFiles f;
+  f.text(200, 300, "a");
+  fs::permissions(f.s.folder.path(), fs::perms(0555));
+  f.s.stateHome.write("kelvarin", "a file where the state folder should be");
+  {
+    ObeyFilePermissions obey;
+    ::testing::internal::CaptureStderr();
+    f.kept();
+    // Tried again and again: the tries are half a minute apart by now.
+    f.advance(90000);
+    f.p().pages.FinishRecoveryWrites();
+    // Put right while the program waits for 40 s, longer than the wait between two tries.
+    fs::permissions(f.s.folder.path(), fs::perms(0755));
+    f.host().stall(40000);
+    f.advance(1000);
+    f.p().pages.FinishRecoveryWrites();
+    ::testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(f.s.folder.read("Recovery.txt").rfind("1|a|", 0), 0u);
+}
+
 }  // namespace
 }  // namespace kel::test

@@ -1,0 +1,148 @@
+#include "pages/own_files.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+#include <utility>
+
+#include "app/options.h"
+
+namespace kel {
+
+std::string OwnFiles::optionsPath() const {
+  return joinPath(files_.programFolder(), kOptionsFileName);
+}
+
+std::string OwnFiles::recoveryPath(int n, bool inStateFolder) const {
+  const std::string number = n <= 1 ? std::string() : "-" + std::to_string(n);
+  if (!inStateFolder) return joinPath(files_.programFolder(), "Recovery" + number + ".txt");
+  const std::string state = files_.stateFolder();
+  if (state.empty()) return {};
+  return joinPath(state, nameForFolder("Recovery", files_.programFolder()) + number + ".txt");
+}
+
+std::vector<std::string> OwnFiles::recoveryNames() const {
+  std::vector<std::string> names;
+  for (const bool inStateFolder : {false, true}) {
+    for (int n = 1; n <= kMaxRecoveryFiles; ++n) {
+      std::string path = recoveryPath(n, inStateFolder);
+      if (path.empty()) break;
+      names.push_back(std::move(path));
+    }
+  }
+  return names;
+}
+
+bool OwnFiles::standsFor(const std::string& name, const std::string& path) {
+  if (path.empty()) return false;
+  if (files_.resolvedPath(name) == files_.resolvedPath(path)) return true;
+  // Another name of a file that is there: a second hard link.
+  const std::optional<FileIdentity> file = files_.identity(name);
+  const std::optional<FileIdentity> ours = file ? files_.identity(path) : std::nullopt;
+  return ours && ours->sameFile(*file);
+}
+
+bool OwnFiles::keptForItself(const std::string& name) {
+  const std::string folder = files_.programFolder();
+  // Every recovery file's name, made or not: the next start would offer a page file saved
+  // under one, and its Discard would delete it; this run may write the first that is free.
+  std::vector<std::string> own = recoveryNames();
+  own.push_back(optionsPath());
+  own.push_back(joinPath(folder, kLockFileName));
+  own.push_back(stateLockPath(files_.stateFolder(), folder));
+  // One an earlier run left that this run kept its pages in: one of those names, unless the
+  // state folder has moved since.
+  own.push_back(ownRecovery_);
+  own.push_back(ownFallback_);
+  return std::any_of(own.begin(), own.end(),
+                     [&](const std::string& path) { return standsFor(name, path); });
+}
+
+std::string OwnFiles::recoveryFileOf(const std::string& name) {
+  for (const std::string& path : recoveryNames())
+    if (standsFor(name, path)) return path;
+  return {};
+}
+
+// --- the recovery file -------------------------------------------------------------------------
+
+OwnFiles::Stamp OwnFiles::stampOf(const std::string& text) {
+  return {text.size(), std::hash<std::string_view>{}(text)};
+}
+
+RecoveryWriter& OwnFiles::writer() {
+  if (!writer_) writer_ = std::make_unique<RecoveryWriter>(files_);
+  return *writer_;
+}
+
+std::vector<std::string> OwnFiles::places() {
+  // A file an earlier run left is that run's pages, offered until the user loads or
+  // discards it: never written over.
+  auto firstFree = [&](bool inStateFolder) {
+    for (int n = 1; n <= kMaxRecoveryFiles; ++n) {
+      const std::string path = recoveryPath(n, inStateFolder);
+      if (path.empty()) break;
+      if (!files_.exists(path)) return path;
+    }
+    return std::string();
+  };
+  if (ownRecovery_.empty()) ownRecovery_ = firstFree(false);
+  if (ownFallback_.empty()) ownFallback_ = firstFree(true);
+  return {ownRecovery_, ownFallback_};
+}
+
+void OwnFiles::keepPages(std::string pages, bool again) {
+  const std::optional<Stamp> stamp =
+      pages.empty() ? std::nullopt : std::optional<Stamp>(stampOf(pages));
+  if (stamp == asked_ && !again) return;
+  asked_ = stamp;
+  // Nothing to keep: a file this run wrote goes (it never wrote one when it was never asked).
+  if (pages.empty()) {
+    if (writer_) writer_->remove();
+    return;
+  }
+  writer().replace(places(), std::move(pages));
+}
+
+void OwnFiles::takeOver(const std::string& path) {
+  writer().adopt(path);
+  // Written first, wherever it is.
+  ownRecovery_ = path;
+  // Written again once the pages are placed, also when they come to what the file holds: a
+  // file this run kept its pages in before goes with that write.
+  asked_.reset();
+}
+
+std::optional<std::string> OwnFiles::setAsideRefused(const std::string& path) {
+  return files_.moveAside(path, "refused");
+}
+
+void OwnFiles::finish() {
+  if (writer_) writer_->finish();
+}
+
+void OwnFiles::abandon() {
+  if (writer_) writer_->abandon();
+}
+
+std::optional<std::vector<std::string>> OwnFiles::keptNowhere() {
+  std::optional<std::vector<std::string>> failed;
+  if (writer_) failed = writer_->lastFailure();
+  // Kept (or nothing left to keep): a later failure is tried again from the start.
+  if (!failed) retryWait_ = retryAt_ = 0;
+  return failed;
+}
+
+bool OwnFiles::retryDue() {
+  if (!writer_ || !writer_->lastFailure() || writer_->busy()) return false;
+  const Millis now = clock_.now();
+  // The first look at a failure tries again at once.
+  if (retryWait_ > 0 && now < retryAt_) return false;
+  retryWait_ = retryWait_ == 0
+                   ? 1000
+                   : std::min<Millis>(2 * retryWait_, kRecoveryRetryLongestSeconds * 1000);
+  retryAt_ = now + retryWait_;
+  return true;
+}
+
+}  // namespace kel
