@@ -102,7 +102,14 @@ void Pages::tellFileProblem(const std::string& text, const std::string& path,
 
 // --- saving --------------------------------------------------------------------------------
 
+void Pages::PlaceRestOfLoad() {
+  if (load_.active()) load_.finish();
+}
+
 void Pages::Command15_Click() {
+  // Saved half-way, the file would lack the pages still to come, and they would count as
+  // saved all the same.
+  PlaceRestOfLoad();
   saveWindowState_ = static_cast<int>(p.Form1.State.get());
   Command73_Click();
 }
@@ -370,10 +377,10 @@ void Pages::Command75_Click(const LoadedFile& file) {
   if (list.find(',') == std::string::npos) text = replaceFirst(text, "страници", "страница");
   if (p.desktop.messageBox(text, msgbox::OkCancel, "Внимание!") != msgbox::Ok) return;
 
-  // A load still under way ends here; this file's pages are placed from its start, and
-  // count as saved once placed. Recovered pages still to be placed are in no file to load
-  // them from again: they are placed first.
-  if (load_.active() && !load_.asSaved()) load_.finish();
+  // A load still under way places the rest of its pages first: the user asked for those
+  // pages, and recovered ones are in no file to load them from again. This file's pages are
+  // then placed from its start, and count as saved once placed.
+  PlaceRestOfLoad();
   const bool recovered = !file.recovery.empty();
   if (recovered) p.ownFiles.takeOver(file.recovery);
   load_.begin(std::move(*records), !recovered);

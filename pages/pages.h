@@ -136,7 +136,8 @@ class Pages {
 
   // --- the page slots ---------------------------------------------------------------------
   // Switches to page Index + 1 (0 to 11): the page left goes into its slot, the page entered
-  // comes back from its slot.
+  // comes back from its slot. A click on the page's button first has a load under way place
+  // the rest of its pages.
   void Command72_Click(int Index);
   void Command72_MouseDown(int Index, int button, int shift, double x, double y);
   void Command72_MouseUp(int Index, int button, int shift, double x, double y);
@@ -190,6 +191,10 @@ class Pages {
   void Timer30_Timer();
   // The rest of a page too large to be placed in one go, a share a tick.
   void TimerPlaceStep_Timer();
+  // What would store or replace the pages (Save, Open, a page button) first has a load under
+  // way place the rest of its pages, at once: nothing is saved half-way, and nothing typed
+  // on a page the load has not reached goes when it gets there.
+  void PlaceRestOfLoad();
   // Places one record of a page file at its place, as loading does (PlacingFromFile is 1
   // around the placement only, whatever happens in it).
   void PlaceFileRecord(const PageFileRecord& record);
