@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/options.h"
+#include "pages/page_file.h"
 
 namespace kel {
 
@@ -50,10 +51,6 @@ bool OwnFiles::keptForItself(const std::string& name) {
   own.push_back(optionsPath());
   own.push_back(joinPath(folder, kLockFileName));
   own.push_back(stateLockPath(files_.stateFolder(), folder));
-  // One an earlier run left that this run kept its pages in: one of those names, unless the
-  // state folder has moved since.
-  own.push_back(ownRecovery_);
-  own.push_back(ownFallback_);
   return std::any_of(own.begin(), own.end(),
                      [&](const std::string& path) { return standsFor(name, path); });
 }
@@ -64,6 +61,17 @@ std::string OwnFiles::recoveryFileOf(const std::string& name) {
   return {};
 }
 
+bool OwnFiles::mayWriteOptions() {
+  const FileRead file = files_.read(optionsPath(), kOptionsMaxBytes);
+  if (file.outcome == ReadOutcome::Missing) return true;
+  // Too large, no regular file, unreadable: nothing the options line may replace.
+  if (file.outcome != ReadOutcome::Read) return false;
+  if (!isOptionsText(file.content)) return false;
+  // A page file saved there (by another run, another program) is someone's pages.
+  const std::optional<std::vector<PageFileRecord>> pages = parsePageFile(file.content);
+  return !pages || pages->empty();
+}
+
 // --- the recovery file -------------------------------------------------------------------------
 
 OwnFiles::Stamp OwnFiles::stampOf(const std::string& text) {
@@ -71,24 +79,20 @@ OwnFiles::Stamp OwnFiles::stampOf(const std::string& text) {
 }
 
 RecoveryWriter& OwnFiles::writer() {
-  if (!writer_) writer_ = std::make_unique<RecoveryWriter>(files_);
-  return *writer_;
-}
-
-std::vector<std::string> OwnFiles::places() {
-  // A file an earlier run left is that run's pages, offered until the user loads or
-  // discards it: never written over.
-  auto firstFree = [&](bool inStateFolder) {
-    for (int n = 1; n <= kMaxRecoveryFiles; ++n) {
-      const std::string path = recoveryPath(n, inStateFolder);
-      if (path.empty()) break;
-      if (!files_.exists(path)) return path;
+  if (!writer_) {
+    // A file an earlier run left is that run's pages, offered until the user loads or
+    // discards it: the writer takes the first name at which nothing stands.
+    std::vector<std::vector<std::string>> places(2);
+    for (const bool inStateFolder : {false, true}) {
+      for (int n = 1; n <= kMaxRecoveryFiles; ++n) {
+        std::string path = recoveryPath(n, inStateFolder);
+        if (path.empty()) break;
+        places[inStateFolder ? 1 : 0].push_back(std::move(path));
+      }
     }
-    return std::string();
-  };
-  if (ownRecovery_.empty()) ownRecovery_ = firstFree(false);
-  if (ownFallback_.empty()) ownFallback_ = firstFree(true);
-  return {ownRecovery_, ownFallback_};
+    writer_ = std::make_unique<RecoveryWriter>(files_, std::move(places));
+  }
+  return *writer_;
 }
 
 void OwnFiles::keepPages(std::string pages, bool again) {
@@ -101,16 +105,20 @@ void OwnFiles::keepPages(std::string pages, bool again) {
     if (writer_) writer_->remove();
     return;
   }
-  writer().replace(places(), std::move(pages));
+  writer().replace(std::move(pages));
 }
 
-void OwnFiles::takeOver(const std::string& path) {
-  writer().adopt(path);
-  // Written first, wherever it is.
-  ownRecovery_ = path;
+bool OwnFiles::takeOver(const std::string& path, const std::string& bytes) {
+  if (!writer().adopt(path, bytes)) return false;
   // Written again once the pages are placed, also when they come to what the file holds: a
   // file this run kept its pages in before goes with that write.
   asked_.reset();
+  return true;
+}
+
+void OwnFiles::discard(const std::string& path, const std::string& bytes) {
+  const std::optional<FileIdentity> at = files_.identity(path, false);
+  if (at) removeIfStillTheFile(files_, KeptFile{path, *at, contentHash(bytes)});
 }
 
 std::optional<std::string> OwnFiles::setAsideRefused(const std::string& path) {

@@ -55,6 +55,10 @@ class OwnFiles {
   // The recovery file of this program folder that a name stands for (by the same rule), as
   // the program names it; empty when it stands for none.
   std::string recoveryFileOf(const std::string& name);
+  // Whether the options line may be written at the end of the run: over nothing, or over a
+  // file that can be read as options (plain text, within the size of one) that holds no
+  // pages; never over a page file saved there, or anything else.
+  bool mayWriteOptions();
 
   // --- the recovery file: the pages of this run ----------------------------------------------
   // Keeps the pages (the text a save would write) in this run's recovery file, written on a
@@ -64,8 +68,12 @@ class OwnFiles {
   void keepPages(std::string pages, bool again = false);
   // This run keeps its pages in a recovery file an earlier run left, or one of this
   // program's the user opened, from now on, until they are saved; the file it kept them in
-  // before goes with the next write, which is due whatever it holds.
-  void takeOver(const std::string& path);
+  // before goes with the next write, which is due whatever it holds. False, and nothing
+  // taken over, when the file no longer holds the bytes read from it (someone else's now).
+  bool takeOver(const std::string& path, const std::string& bytes);
+  // Removes a recovery file offered at the start (the user discarded it, or it holds no
+  // page): only while it still holds the bytes read from it, never a file put there since.
+  void discard(const std::string& path, const std::string& bytes);
   // Moves a refused recovery file aside (Recovery.refused-<date>-<time>.txt beside it), so
   // that no start offers it again and nothing of it is lost; the name it now has, or
   // nothing when it could not be moved.
@@ -92,19 +100,12 @@ class OwnFiles {
   // Whether a name stands for this file: the same path once links, "." and ".." are taken
   // out, or another name of the same file (device and inode) when it is there.
   bool standsFor(const std::string& name, const std::string& path);
-  // The places this run keeps its pages in, chosen the first time they are needed: beside
-  // the options file, else in the state folder, each the first name at which no earlier run
-  // left a file (or the one this run took over). Empty where every name is taken.
-  std::vector<std::string> places();
-
   Files& files_;
   const Scheduler& clock_;
   // Started by the first request: most runs never need it.
   std::unique_ptr<RecoveryWriter> writer_;
   // What the writer was last asked to keep (nothing: removed, or never asked).
   std::optional<Stamp> asked_;
-  // The recovery file this run writes in each place (empty until it is first needed).
-  std::string ownRecovery_, ownFallback_;
   // The retries of a write that found no place: the wait before the next, and when it is due.
   Millis retryWait_ = 0, retryAt_ = 0;
 };

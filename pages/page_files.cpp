@@ -382,7 +382,9 @@ void Pages::Command75_Click(const LoadedFile& file) {
   // then placed from its start, and count as saved once placed.
   PlaceRestOfLoad();
   const bool recovered = !file.recovery.empty();
-  if (recovered) p.ownFiles.takeOver(file.recovery);
+  // Changed since it was read, the file is someone else's now: the pages read are kept in
+  // a file of this run's own.
+  if (recovered) p.ownFiles.takeOver(file.recovery, file.text);
   load_.begin(std::move(*records), !recovered);
   ZarediOtFile();
 }

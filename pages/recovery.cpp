@@ -89,7 +89,7 @@ bool Pages::offerRecovery(const std::string& path) {
   }
   // A file without a page in it gives nothing back.
   if (records->empty()) {
-    p.files.remove(path);
+    p.ownFiles.discard(path, *bytes);
     return false;
   }
   if (!roomForRecords(records->size(), path, Source::Offered)) return false;
@@ -118,13 +118,13 @@ bool Pages::offerRecovery(const std::string& path) {
   // The run ended while the box was open: the file stays as it was, for the next start.
   if (p.closed()) return true;
   if (answer == kRecoveryDiscard) {
-    p.files.remove(path);
+    p.ownFiles.discard(path, *bytes);
     return false;
   }
   if (answer != kRecoveryLoad) return false;
   // The pages now hold what the file holds: it is this run's recovery file, kept until they
   // are saved. They are in no file the user chose, so they count as changed.
-  p.ownFiles.takeOver(path);
+  p.ownFiles.takeOver(path, *bytes);
   load_.begin(std::move(*records), false);
   ZarediOtFile();
   return true;

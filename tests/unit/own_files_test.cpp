@@ -2,12 +2,17 @@
 // file) are never the user's page file: a save onto one is refused, a recovery file opened is
 // kept until its pages are saved, and the recovery writer removes only the file it wrote.
 // Where no place takes the recovery file, the window says so.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pages_fixture.h"
@@ -224,52 +229,189 @@ TEST(OwnFiles, ARecoveryFileOpenedIsKeptUntilItsPagesAreSaved) {
   }
 }
 
-// The writer removes the file it wrote, never another one put at its name since.
-TEST(OwnFiles, TheRecoveryWriterRemovesOnlyTheFileItWrote) {
-  const struct {
-    const char* name;
-    std::function<void(const std::string&)> meanwhile;  // done to the file it wrote
-    bool removed;
-  } cases[] = {
-      {"as it was written", [](const std::string&) {}, true},
-      {"another file put in its place",
-       [](const std::string& path) {
-         std::ofstream(path + ".new", std::ios::binary) << "theirs";
-         fs::rename(path + ".new", path);
-       },
-       false},
-      {"written over in place",
-       [](const std::string& path) { std::ofstream(path, std::ios::binary) << "theirs"; }, false},
-  };
-  // What goes: the file itself (the pages saved), or the file written before when the next
-  // write went to another place (its folder blocked meanwhile).
-  for (const bool moved : {false, true}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (moved ? ", the next write elsewhere" : ", removed"));
-      TempFolder folder, state;
-      LocalFiles files(folder.path(), state.file("kelvarin"));
-      const std::string first = folder.file("Recovery.txt");
-      {
-        RecoveryWriter writer(files);
-        writer.replace({first, ""}, "1|x|1|2|24|False|");
-        writer.finish();
-        ASSERT_EQ(folder.read("Recovery.txt"), "1|x|1|2|24|False|");
-        c.meanwhile(first);
-        const std::string now = folder.read("Recovery.txt");
-        if (moved)
-          writer.replace({folder.file("none/Recovery.txt"), state.file("kelvarin/R.txt")}, "1|y|");
-        else
-          writer.remove();
-        writer.finish();
-        EXPECT_EQ(fs::exists(first), !c.removed);
-        if (!c.removed) {
-          EXPECT_EQ(folder.read("Recovery.txt"), now);
-        }
+// What is done to the recovery file once it is written, by someone other than the program.
+struct Meanwhile {
+  const char* name;
+  std::function<void(const std::string&)> act;
+  bool theirs;  // whether what stands at the name is no longer the file the program wrote
+};
+
+const Meanwhile kMeanwhile[] = {
+    {"nothing", [](const std::string&) {}, false},
+    {"another file put in its place",
+     [](const std::string& path) {
+       std::ofstream(path + ".new", std::ios::binary) << "1|theirs|1500|900|24|False|";
+       fs::rename(path + ".new", path);
+     },
+     true},
+    {"written over in place",
+     [](const std::string& path) {
+       std::ofstream(path, std::ios::binary) << "1|theirs|1500|900|24|False|";
+     },
+     true},
+    // As a file system that keeps times in whole seconds leaves it, written over within one.
+    {"written over in place with as many bytes, its time kept",
+     [](const std::string& path) {
+       struct stat st {};
+       ASSERT_EQ(::stat(path.c_str(), &st), 0);
+       std::ofstream(path, std::ios::binary) << std::string(static_cast<size_t>(st.st_size), '7');
+       const timespec times[2] = {st.st_atim, st.st_mtim};
+       ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+     },
+     true},
+    {"a link to another file put in its place",
+     [](const std::string& path) {
+       std::ofstream(path + ".theirs", std::ios::binary) << "1|theirs|1500|900|24|False|";
+       fs::remove(path);
+       fs::create_symlink(path + ".theirs", path);
+     },
+     true},
+};
+
+// The writer writes over and removes only the file it wrote, as it left it: another file
+// at its name stays as it is, and the pages go under the next free name.
+TEST(OwnFiles, TheRecoveryWriterWritesOverAndRemovesOnlyTheFileItWrote) {
+  // What comes next: the pages saved (the file is to go), or changed (to be written again).
+  for (const bool saved : {true, false}) {
+    for (const Meanwhile& c : kMeanwhile) {
+      SCOPED_TRACE(std::string(c.name) + (saved ? ", then the pages saved" : ", then changed"));
+      OwnFiles f;
+      f.text(200, 300, "x");
+      f.kept();
+      const std::string path = f.path("Recovery.txt");
+      c.act(path);
+      const std::string now = read(path);
+      if (saved) {
+        f.save(f.path("saved.txt"));
+      } else {
+        f.text("y");
+        f.kept();
       }
-      if (moved) {
-        EXPECT_EQ(state.read("kelvarin/R.txt"), "1|y|");
+      f.p().pages.FinishRecoveryWrites();
+      if (c.theirs) {
+        EXPECT_EQ(read(path), now);
+        EXPECT_EQ(fs::is_symlink(path), std::string(c.name).find("link") != std::string::npos);
+        const std::string beside = read(f.path("Recovery-2.txt"));
+        if (saved) {
+          EXPECT_FALSE(f.exists("Recovery-2.txt"));
+        } else {
+          EXPECT_EQ(beside.rfind("1|x|", 0), 0u) << beside;
+          EXPECT_NE(beside.find("|y|"), std::string::npos) << beside;
+        }
+      } else if (saved) {
+        EXPECT_FALSE(f.exists("Recovery.txt"));
+      } else {
+        EXPECT_NE(read(path).find("|y|"), std::string::npos);
+        EXPECT_FALSE(f.exists("Recovery-2.txt"));
       }
     }
+  }
+}
+
+// Files that let a test act just after the program has looked at one name, on whatever
+// thread it looks: what another program may do between a look and what follows it.
+class RacingFiles : public Files {
+ public:
+  explicit RacingFiles(Files& files) : in_(files) {}
+  // The race, once, just after the next look at this name.
+  void after(const std::string& name, std::function<void()> race) {
+    watched_ = name;
+    race_ = std::move(race);
+  }
+  std::string programFolder() const override { return in_.programFolder(); }
+  FileRead read(const std::string& path, std::uintmax_t maxBytes) override {
+    return in_.read(path, maxBytes);
+  }
+  bool replaceContent(const std::string& path, const std::string& content, int* error,
+                      FileIdentity* written) override {
+    return in_.replaceContent(path, content, error, written);
+  }
+  bool exists(const std::string& path) override { return in_.exists(path); }
+  bool remove(const std::string& path) override { return in_.remove(path); }
+  std::optional<FileIdentity> identity(const std::string& path, bool followLinks) override {
+    std::optional<FileIdentity> seen = in_.identity(path, followLinks);
+    if (path == watched_)
+      if (std::function<void()> race = std::exchange(race_, nullptr)) race();
+    return seen;
+  }
+  std::string resolvedPath(const std::string& path) override { return in_.resolvedPath(path); }
+  std::string stateFolder() const override { return in_.stateFolder(); }
+  bool makePrivateFolder(const std::string& path) override { return in_.makePrivateFolder(path); }
+  bool renameNoReplace(const std::string& from, const std::string& to) override {
+    return in_.renameNoReplace(from, to);
+  }
+  std::optional<std::string> moveAside(const std::string& path, const std::string& label) override {
+    return in_.moveAside(path, label);
+  }
+  FolderLock lockProgramFolder() override { return in_.lockProgramFolder(); }
+
+ private:
+  Files& in_;
+  std::string watched_;
+  std::function<void()> race_;
+};
+
+// A file renamed onto the recovery file's name just as the writer has looked at it, before
+// it removes the file: the writer never removes it.
+TEST(OwnFiles, TheRecoveryWriterRemovesNothingPutAtItsNameAsItLooks) {
+  OwnFiles f;
+  RacingFiles racing(f.s.files);
+  f.startAgain({}, 1000, &racing);
+  f.text(200, 300, "x");
+  f.kept();
+  const std::string path = f.path("Recovery.txt");
+  f.s.folder.write("theirs.txt", "1|theirs|1500|900|24|False|");
+  racing.after(path, [&] { fs::rename(f.path("theirs.txt"), path); });
+  f.save(f.path("saved.txt"));
+  f.p().pages.FinishRecoveryWrites();
+  EXPECT_EQ(read(path), "1|theirs|1500|900|24|False|");
+}
+
+// An offered recovery file is discarded as it was offered: one written over while its box
+// was open is someone else's now, and stays.
+TEST(OwnFiles, ADiscardRemovesOnlyTheFileOffered) {
+  for (const Meanwhile& c : kMeanwhile) {
+    SCOPED_TRACE(c.name);
+    OwnFiles f;
+    f.s.folder.write("Recovery.txt", kLeft);
+    std::string now;
+    f.desk().answerChoiceBox = [&](const ChoiceRequest&) {
+      c.act(f.path("Recovery.txt"));
+      now = read(f.path("Recovery.txt"));
+      return static_cast<int>(Pages::kRecoveryDiscard);
+    };
+    f.startAgain();
+    ASSERT_EQ(f.desk().choiceBoxCalls.size(), 1u);
+    if (c.theirs) {
+      EXPECT_EQ(read(f.path("Recovery.txt")), now);
+    } else {
+      EXPECT_FALSE(f.exists("Recovery.txt"));
+    }
+  }
+}
+
+// At the end of the run the options line replaces options only: never pages saved at its
+// name meanwhile (by another run, another program), nor anything else that is no options
+// file.
+TEST(OwnFiles, TheOptionsLineReplacesOnlyAnOptionsFile) {
+  std::string utf16("\xff\xfe", 2);
+  for (const char c : std::string("1013|0|||||1|0|1")) utf16 += std::string{c, '\0'};
+  const struct {
+    const char* what;
+    std::string put;  // at Options.txt, while the program runs
+    bool replaced;
+  } cases[] = {
+      {"a page file", kLeft, false},
+      {"a page file of one symbol", "1|a|1500|900|24|False|", false},
+      {"the options in UTF-16", utf16, false},
+      {"an options line edited by hand", "1013|0|||||0|1|0\r\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OwnFiles f;
+    f.s.folder.write("Options.txt", c.put);
+    f.endUnasked();
+    EXPECT_EQ(f.s.folder.read("Options.txt"), c.replaced ? "||||||1|0|1" : c.put);
   }
 }
 
