@@ -34,23 +34,76 @@ std::vector<std::string> OwnFiles::recoveryNames() const {
   return names;
 }
 
+namespace {
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool startsEnds(const std::string& name, std::string_view start, std::string_view end) {
+  return name.size() >= start.size() + end.size() && name.compare(0, start.size(), start) == 0 &&
+         name.compare(name.size() - end.size(), end.size(), end) == 0;
+}
+
+// Recovery.txt, Recovery-2.txt ..., those of the state folder, and those set aside
+// (Recovery.refused-<date>-<time>.txt): someone's only copy of their pages, every one.
+bool isRecoveryName(const std::string& name) { return startsEnds(name, "Recovery", ".txt"); }
+
+}  // namespace
+
+bool OwnFiles::sameFolder(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  if (files_.resolvedPath(a) == files_.resolvedPath(b)) return true;
+  // Another way to the same folder: a mount of it (mount --bind) has another path.
+  const std::optional<FileIdentity> x = files_.identity(a);
+  const std::optional<FileIdentity> y = x ? files_.identity(b) : std::nullopt;
+  return y && y->sameFile(*x);
+}
+
 bool OwnFiles::standsFor(const std::string& name, const std::string& path) {
   if (path.empty()) return false;
   if (files_.resolvedPath(name) == files_.resolvedPath(path)) return true;
-  // Another name of a file that is there: a second hard link.
   const std::optional<FileIdentity> file = files_.identity(name);
-  const std::optional<FileIdentity> ours = file ? files_.identity(path) : std::nullopt;
-  return ours && ours->sameFile(*file);
+  if (file) {
+    // Another name of a file that is there: a second hard link, a mount.
+    const std::optional<FileIdentity> ours = files_.identity(path);
+    return ours && ours->sameFile(*file);
+  }
+  // One not there yet: the same name in the same folder, however the folder is reached.
+  const std::string target = files_.resolvedPath(name);
+  return nameOf(target) == nameOf(path) && sameFolder(folderOf(target), folderOf(path));
 }
 
 bool OwnFiles::keptForItself(const std::string& name) {
-  const std::string folder = files_.programFolder();
-  // Every recovery file's name, made or not: the next start would offer a page file saved
-  // under one, and its Discard would delete it; this run may write the first that is free.
+  const std::string target = files_.resolvedPath(name);
+  const std::string folder = folderOf(target), file = nameOf(target);
+  const std::string program = files_.programFolder();
+  // The program itself and its pictures: saved over, it would no longer run or place them.
+  if (standsFor(name, files_.programFile())) return true;
+  if (sameFolder(folder, joinPath(program, "Simbol"))) return true;
+  // In a folder a program of ours runs or ran from (this one, or one that holds a lock
+  // file): a page file saved there would be offered, and discarded, as a run's pages, taken
+  // away by that run's writer, written over by its options line, or break its one-run lock.
+  const bool programFolder = sameFolder(folder, program) ||
+                             files_.identity(joinPath(folder, kLockFileName), false).has_value();
+  if (programFolder && (isRecoveryName(file) || file == kOptionsFileName || file == kLockFileName))
+    return true;
+  // The state folder holds those of every program folder that could not keep its own.
+  if (sameFolder(folder, files_.stateFolder()) &&
+      (isRecoveryName(file) || startsEnds(file, "Kelvarin", ".lock")))
+    return true;
+  // A second hard link of one of them, elsewhere.
   std::vector<std::string> own = recoveryNames();
   own.push_back(optionsPath());
-  own.push_back(joinPath(folder, kLockFileName));
-  own.push_back(stateLockPath(files_.stateFolder(), folder));
+  own.push_back(joinPath(program, kLockFileName));
+  own.push_back(stateLockPath(files_.stateFolder(), program));
   return std::any_of(own.begin(), own.end(),
                      [&](const std::string& path) { return standsFor(name, path); });
 }

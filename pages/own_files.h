@@ -48,9 +48,11 @@ class OwnFiles {
   std::vector<std::string> recoveryNames() const;
 
   // --- which files are the program's -----------------------------------------------------------
-  // Whether a save to this name would write over a file the program keeps for itself: its
-  // recovery files (also one not made yet), the options file, the lock file; whatever name,
-  // link or relative path leads to them.
+  // Whether a save to this name would write over a file the program keeps for itself, or
+  // break the program: Recovery*.txt, Options.txt or Kelvarin.lock in a folder a program of
+  // ours runs or ran from (this one, or one that holds a lock file), the recovery and lock
+  // files of the state folder, the program's own file, its pictures (Simbol/). Whatever
+  // name, link, relative path or mount leads to them, made or not.
   bool keptForItself(const std::string& name);
   // The recovery file of this program folder that a name stands for (by the same rule), as
   // the program names it; empty when it stands for none.
@@ -98,8 +100,12 @@ class OwnFiles {
   static Stamp stampOf(const std::string& text);
   RecoveryWriter& writer();
   // Whether a name stands for this file: the same path once links, "." and ".." are taken
-  // out, or another name of the same file (device and inode) when it is there.
+  // out; another name of the same file (device and inode) when it is there; the same name
+  // in the same folder (sameFolder) when it is not.
   bool standsFor(const std::string& name, const std::string& path);
+  // Whether two paths lead to one folder: the same path once resolved, or the same folder
+  // (device and inode) reached another way, such as a mount of it.
+  bool sameFolder(const std::string& a, const std::string& b);
   Files& files_;
   const Scheduler& clock_;
   // Started by the first request: most runs never need it.

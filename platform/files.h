@@ -51,6 +51,8 @@ class Files {
  public:
   virtual ~Files() = default;
   virtual std::string programFolder() const = 0;
+  // The program's own executable file; empty when it is not known.
+  virtual std::string programFile() const = 0;
   // A file's content as bytes, and what was found (readRegularFile).
   virtual FileRead read(const std::string& path, std::uintmax_t maxBytes) = 0;
   // The content; nothing when it is missing, unreadable, refused.
@@ -107,12 +109,16 @@ class Files {
 // An empty state folder leaves the program only its own folder.
 class LocalFiles : public Files {
  public:
-  explicit LocalFiles(std::string programFolder, std::string stateFolder = {})
-      : folder_(std::move(programFolder)), state_(std::move(stateFolder)) {}
+  explicit LocalFiles(std::string programFolder, std::string stateFolder = {},
+                      std::string programFile = {})
+      : folder_(std::move(programFolder)),
+        state_(std::move(stateFolder)),
+        program_(std::move(programFile)) {}
   ~LocalFiles() override;
   LocalFiles(const LocalFiles&) = delete;
   LocalFiles& operator=(const LocalFiles&) = delete;
   std::string programFolder() const override { return folder_; }
+  std::string programFile() const override { return program_; }
   FileRead read(const std::string& path, std::uintmax_t maxBytes) override;
   bool replaceContent(const std::string& path, const std::string& content, int* error = nullptr,
                       FileIdentity* written = nullptr) override;
@@ -129,6 +135,7 @@ class LocalFiles : public Files {
  private:
   std::string folder_;
   std::string state_;
+  std::string program_;
   int lockFd_ = -1;
 };
 

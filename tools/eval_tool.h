@@ -20,6 +20,7 @@ class NoFiles : public Files {
   NoFiles() = default;
   explicit NoFiles(std::string folder) : folder_(std::move(folder)) {}
   std::string programFolder() const override { return folder_; }
+  std::string programFile() const override { return {}; }
   FileRead read(const std::string&, std::uintmax_t) override { return {}; }
   bool replaceContent(const std::string&, const std::string&, int*, FileIdentity*) override {
     return false;

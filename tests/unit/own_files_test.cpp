@@ -4,12 +4,15 @@
 // Where no place takes the recovery file, the window says so.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -44,6 +47,25 @@ struct OwnFiles : RestartDesk {
   }
   // Opens a file through the Open dialog, the confirmation answered OK, every page placed.
   void open(const std::string& name) { load(name); }
+  // A second program of ours, running from a folder of its own.
+  SimProgram& otherRun() {
+    if (!other) {
+      other = std::make_unique<SimProgram>();
+      other->p().start();
+    }
+    return *other;
+  }
+  // The program's pictures as a folder of its own (not a link to the project's), so that
+  // nothing done to them reaches the project.
+  std::string ownSimbol() {
+    if (fs::is_symlink(path("Simbol"))) {
+      const fs::path project = fs::read_symlink(path("Simbol"));
+      fs::remove(path("Simbol"));
+      fs::copy(project, path("Simbol"));
+    }
+    return path("Simbol");
+  }
+  std::unique_ptr<SimProgram> other;
 };
 
 std::string read(const std::string& path) {
@@ -94,6 +116,40 @@ TEST(OwnFiles, ASaveOntoAFileTheProgramKeepsForItselfIsRefused) {
          fs::create_hard_link(f.path("Recovery.txt"), f.path("hard.txt"));
          return f.path("hard.txt");
        }},
+      {"a recovery file set aside",
+       [](OwnFiles& f) {
+         f.s.folder.write("Recovery.refused-20250101-120000.txt", kLeft);
+         return f.path("Recovery.refused-20250101-120000.txt");
+       }},
+      {"a recovery file of another folder in the state folder",
+       [](OwnFiles& f) {
+         fs::create_directories(f.s.stateFolder());
+         return f.statePath("Recovery-0123456789abcdef.txt");
+       }},
+      // Two runs in two folders: the other one's own files.
+      {"another run's recovery file",
+       [](OwnFiles& f) { return f.otherRun().folder.file("Recovery.txt"); }},
+      {"another run's recovery name not made yet",
+       [](OwnFiles& f) { return f.otherRun().folder.file("Recovery-7.txt"); }},
+      {"another run's options file",
+       [](OwnFiles& f) { return f.otherRun().folder.file("Options.txt"); }},
+      {"another run's lock file",
+       [](OwnFiles& f) { return f.otherRun().folder.file(kLockFileName); }},
+      {"a folder a program of ours ran from",
+       [](OwnFiles& f) {
+         fs::create_directory(f.path("ran"));
+         f.s.folder.write("ran/Kelvarin.lock", "4242\n");
+         return f.path("ran/Options.txt");
+       }},
+      {"the program's own file",
+       [](OwnFiles& f) {
+         f.s.folder.write("kelvarin", std::string("\x7f"
+                                                  "ELF\2\1\1",
+                                                  7));
+         return f.path("kelvarin");
+       }},
+      {"a picture of its Simbol", [](OwnFiles& f) { return f.ownSimbol() + "/plus.gif"; }},
+      {"a new name in its Simbol", [](OwnFiles& f) { return f.ownSimbol() + "/mine.txt"; }},
   };
   // The recovery file this run wrote, and the one it took over from an earlier run's offer.
   const struct {
@@ -319,6 +375,7 @@ class RacingFiles : public Files {
     race_ = std::move(race);
   }
   std::string programFolder() const override { return in_.programFolder(); }
+  std::string programFile() const override { return in_.programFile(); }
   FileRead read(const std::string& path, std::uintmax_t maxBytes) override {
     return in_.read(path, maxBytes);
   }
@@ -527,6 +584,38 @@ TEST(OwnFiles, AWriteThatFoundNoPlaceIsTriedAgainByTheClock) {
     ::testing::internal::GetCapturedStderr();
   }
   EXPECT_EQ(f.s.folder.read("Recovery.txt").rfind("1|a|", 0), 0u);
+}
+
+// A mount of the program folder at another place (mount --bind) leads to its files too, made
+// or not: a save through it is refused all the same.
+TEST(OwnFiles, ASaveThroughAMountOfTheProgramFolderIsRefused) {
+  // A mount namespace of this test's own, before any thread is made: nothing it mounts
+  // reaches the machine.
+  if (::unshare(CLONE_NEWNS) != 0 ||
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    GTEST_SKIP() << "no mount namespace may be made here";
+  OwnFiles f;
+  f.text(200, 300, "x");
+  f.kept();
+  const std::string recovery = f.s.folder.read("Recovery.txt");
+  TempFolder view;
+  ASSERT_EQ(::mount(f.s.folder.path().c_str(), view.path().c_str(), nullptr, MS_BIND, nullptr), 0);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{view.path()};
+  for (const char* name : {"Recovery.txt", "Recovery-2.txt", "Options.txt", kLockFileName}) {
+    SCOPED_TRACE(name);
+    const std::string to = view.file(name);
+    const bool there = fs::exists(to);
+    f.save(to);
+    ASSERT_TRUE(f.lastBox());
+    EXPECT_EQ(f.lastBox()->prompt, "Файлът не можа да бъде записан: " + to + kRefused);
+    EXPECT_EQ(fs::exists(to), there);
+  }
+  f.kept();
+  EXPECT_EQ(f.s.folder.read("Recovery.txt"), recovery);
+  EXPECT_TRUE(f.p().pages.PagesChanged());
 }
 
 }  // namespace
