@@ -1,6 +1,6 @@
 // The pages of a run that ended without anyone to ask: kept in a recovery file, offered at
 // the next start.
-#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "app/program.h"
@@ -9,6 +9,9 @@
 namespace kel {
 
 namespace {
+
+// How long the keyboard is quiet before the box that says no place keeps the pages comes.
+constexpr std::int64_t kQuietKeyboardMs = 2000;
 
 // The pages a file fills, as the box names them: "1, 5, 12".
 std::string spokenPageList(const std::vector<PageFileRecord>& records) {
@@ -137,7 +140,10 @@ void Pages::watchRecoveryWrites() {
     toldKeptNowhere_ = false;
     return;
   }
-  if (!toldKeptNowhere_) {
+  // Said once the keyboard has been quiet for a moment: while the box is up every timer
+  // waits, and a Return or a blank typed as it comes up would answer it unread, the keys
+  // around it lost.
+  if (!toldKeptNowhere_ && p.desktop.millisecondsSinceKeyPress() >= kQuietKeyboardMs) {
     // Set first: the box waits with the event loop running, and this timer goes on ticking.
     toldKeptNowhere_ = true;
     tellKeptNowhere(*failed);

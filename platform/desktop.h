@@ -152,6 +152,11 @@ class Desktop {
   // mouseEvent). At most kMaxKeyPresses are kept between two calls, the oldest. Each
   // reader takes from its own list.
   virtual std::vector<KeyPress> takeKeyPresses(KeyReader reader = KeyReader::Capture) = 0;
+  // How long ago (ms) the user last pressed a key of the keyboard (a mouse button is no key),
+  // whatever window had the focus, a held key's repeats and the keys that answer a box
+  // included; the program's own injections are no press. Very large when no key has been
+  // pressed yet.
+  virtual std::int64_t millisecondsSinceKeyPress() = 0;
   // One synthetic mouse event (mouseflag values) at a screen point.
   virtual void mouseEvent(int flags, int x, int y) = 0;
   // Activates a keyboard layout by its classic identifier ("00000409" US English).

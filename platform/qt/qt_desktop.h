@@ -70,6 +70,7 @@ class QtDesktop : public Desktop, public ModelGate {
   std::int16_t keyState(int vk) override;
   void keyEvent(int vk, bool up) override;
   std::vector<KeyPress> takeKeyPresses(KeyReader reader = KeyReader::Capture) override;
+  std::int64_t millisecondsSinceKeyPress() override;
   void mouseEvent(int flags, int x, int y) override;
   bool activateKeyboardLayout(const std::string& id) override;
   void showForm(Form& f) override;

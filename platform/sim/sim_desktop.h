@@ -42,6 +42,7 @@ class SimDesktop : public Desktop {
   std::int16_t keyState(int vk) override;
   void keyEvent(int vk, bool up) override;
   std::vector<KeyPress> takeKeyPresses(KeyReader reader = KeyReader::Capture) override;
+  std::int64_t millisecondsSinceKeyPress() override;
   void mouseEvent(int flags, int x, int y) override;
   bool activateKeyboardLayout(const std::string& id) override;
   void showForm(Form& f) override;
@@ -185,6 +186,7 @@ class SimDesktop : public Desktop {
   int boxDepth_ = 0;
   std::array<bool, 256> boxKeys_{};
   std::array<std::deque<KeyPress>, kKeyReaders> presses_;
+  std::optional<Millis> lastKeyPressAt_;
   PointPx screenPx_{1280, 1024};
   std::vector<Form*> shown_;
   std::map<const Form*, bool> everShown_;

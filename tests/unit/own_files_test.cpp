@@ -8,6 +8,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -560,6 +561,42 @@ TEST(OwnFiles, PagesKeptNowhereAreSaidInTheWindowAndTriedAgain) {
       fs::permissions(f.s.folder.path(), fs::perms(0755));
     }
   }
+}
+
+// The box that says no place keeps the pages comes once the keyboard has been quiet for a
+// moment, never while the user types (in the window or in another): while it is up every
+// timer waits, and a Return or a blank typed as it comes up would answer it unread.
+TEST(OwnFiles, PagesKeptNowhereAreSaidOnceTheKeyboardIsQuiet) {
+  OwnFiles f;
+  const std::string prompt = "Променените страници не можаха да бъдат запазени";
+  auto boxes = [&] {
+    return std::count_if(
+        f.desk().messageBoxCalls.begin(), f.desk().messageBoxCalls.end(),
+        [&](const SimDesktop::MessageBoxCall& b) { return b.prompt.rfind(prompt, 0) == 0; });
+  };
+  f.text(200, 300, "a");
+  fs::permissions(f.s.folder.path(), fs::perms(0555));
+  f.s.stateHome.write("kelvarin", "a file where the state folder should be");
+  {
+    ObeyFilePermissions obey;
+    ::testing::internal::CaptureStderr();
+    // A key every 400 ms for ten seconds (a Shift, which places nothing): the write comes
+    // due five seconds after the "a" and finds no place meanwhile.
+    for (int i = 0; i < 25; ++i) {
+      f.host().tap(vk::LShift);
+      f.advance(400);
+    }
+    f.p().pages.FinishRecoveryWrites();
+    EXPECT_EQ(boxes(), 0);
+    f.advance(1000);
+    EXPECT_EQ(boxes(), 0);  // 1.4 s after the last key
+    f.advance(2000);
+    EXPECT_EQ(boxes(), 1);
+    f.p().pages.FinishRecoveryWrites();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("kelvarin: the changed pages could not be written"), std::string::npos);
+  }
+  fs::permissions(f.s.folder.path(), fs::perms(0755));
 }
 
 // A write that found no place is tried again by the clock: a machine that kept the program
