@@ -38,12 +38,15 @@ extern "C" void closeAtExit() {
   a->desktop->run([a] { a->program->close(); });
 }
 
-// The folder of the executable: the options file and Simbol/ live beside it.
-std::string programFolder(const char* argv0) {
+// The executable.
+std::string programFile(const char* argv0) {
   char buf[4096];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  std::string exe =
-      n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string(argv0 ? argv0 : "");
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string(argv0 ? argv0 : "");
+}
+
+// The folder of the executable: the options file and Simbol/ live beside it.
+std::string programFolder(const std::string& exe) {
   const size_t slash = exe.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : exe.substr(0, slash);
@@ -85,7 +88,8 @@ int main(int argc, char** argv) {
     kel::Scheduler scheduler(clock);
     kel::qt::QtDesktop desktop(std::make_unique<kel::qt::X11Input>(connection));
     desktop.drive(scheduler, clock);
-    kel::LocalFiles files(programFolder(argc > 0 ? argv[0] : nullptr), kel::userStateFolder());
+    const std::string exe = programFile(argc > 0 ? argv[0] : nullptr);
+    kel::LocalFiles files(programFolder(exe), kel::userStateFolder(), exe);
     kel::Program program(desktop, files, scheduler);
     desktop.setMainForm(program.Form1);
     // Where the input went, line by line, for whoever is finding out why a key or a click

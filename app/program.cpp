@@ -16,6 +16,7 @@ Program::Program(Desktop& d, Files& f, Scheduler& s)
     : desktop(d),
       files(f),
       scheduler(s),
+      ownFiles(f, s),
       Form1(s),
       Form2(),
       app(*this),

@@ -9,6 +9,7 @@
 #include "evaluation/evaluation.h"
 #include "evaluation/limits_dialogs.h"
 #include "input/input.h"
+#include "pages/own_files.h"
 #include "pages/pages.h"
 #include "pages/paste_cut_popup.h"
 #include "pages/selection_window.h"
@@ -30,6 +31,9 @@ class Program : public SharedState {
   Desktop& desktop;
   Files& files;
   Scheduler& scheduler;
+  // The files the program keeps for itself: their names, which name stands for one, and
+  // the recovery file's writes.
+  OwnFiles ownFiles;
 
   MainWindow Form1;
   // --- the limits dialogs "Definite integral" and "Sum" (evaluation/) ---------------------

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kMainWindowTitle = "Formidrel";
 }  // namespace
 
-std::string App::optionsPath() const { return joinPath(p.files.programFolder(), kOptionsFileName); }
+std::string App::optionsPath() const { return p.ownFiles.optionsPath(); }
 
 bool App::TakeProgramFolder() {
   const FolderLock lock = p.files.lockProgramFolder();
@@ -135,8 +135,10 @@ void App::readOptions() {
 
 void App::writeOptions() {
   // The user's bindings in a file that could not be read would be lost by writing the
-  // defaults over them; a file the user may not write is refused by replaceContent.
+  // defaults over them; a file the user may not write is refused by replaceContent; and
+  // what stands there now may be no options file at all (pages saved there meanwhile).
   if (optionsKept_ && p.files.exists(optionsPath())) return;
+  if (!p.ownFiles.mayWriteOptions()) return;
   const MainWindow& w = p.Form1;
   OptionValues v;
   v.f8Code = p.HotkeyF8Code;

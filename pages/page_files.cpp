@@ -86,13 +86,13 @@ std::string Pages::askFileName(bool save, const char* filter) {
 }
 
 void Pages::tellFileProblem(const std::string& text, const std::string& path,
-                            const std::string& reason) {
+                            const std::string& reason, Source source) {
   std::string prompt = text + path;
   // After the name, on a line of its own: a name may hold anything.
   if (!reason.empty()) prompt += (english() ? "\nReason: " : "\nПричина: ") + reason + ".";
-  if (offeringRecovery_) {
+  if (source == Source::Offered) {
     // The pages in it are the only copy there is: they go aside, never away.
-    if (const std::optional<std::string> aside = SetAsideRefusedRecovery(path))
+    if (const std::optional<std::string> aside = p.ownFiles.setAsideRefused(path))
       prompt += (english() ? "\nIt is kept as: " : "\nЗапазен е като: ") + *aside;
     else
       prompt += english() ? "\nIt is left as it is." : "\nОставен е както е.";
@@ -102,7 +102,14 @@ void Pages::tellFileProblem(const std::string& text, const std::string& path,
 
 // --- saving --------------------------------------------------------------------------------
 
+void Pages::PlaceRestOfLoad() {
+  if (load_.active()) load_.finish();
+}
+
 void Pages::Command15_Click() {
+  // Saved half-way, the file would lack the pages still to come, and they would count as
+  // saved all the same.
+  PlaceRestOfLoad();
   saveWindowState_ = static_cast<int>(p.Form1.State.get());
   Command73_Click();
 }
@@ -239,7 +246,7 @@ void Pages::Timer31_Timer() {
     // Over one of the program's own files the pages would be lost: the recovery writer
     // would take the file away once they count as saved, the options line would replace
     // them at the end. The user picks another name; the pages and those files stay.
-    if (!keptByTheProgram(name)) written = p.files.replaceContent(name, Text2, &error);
+    if (!p.ownFiles.keptForItself(name)) written = p.files.replaceContent(name, Text2, &error);
     if (written) {
       savedPages_ = walkPages_;
       // Saved, the pages need no recovery file (unless they changed during the walk).
@@ -259,30 +266,6 @@ void Pages::Timer31_Timer() {
   if (close) p.close();
 }
 
-bool Pages::keptByTheProgram(const std::string& name) {
-  const std::string folder = p.files.programFolder();
-  // Every recovery file's name, made or not: the next start would offer a page file saved
-  // under one, and its Discard would delete it; this run may write the first that is free.
-  std::vector<std::string> own = RecoveryNames();
-  own.push_back(joinPath(folder, kOptionsFileName));
-  own.push_back(joinPath(folder, kLockFileName));
-  own.push_back(stateLockPath(p.files.stateFolder(), folder));
-  // One an earlier run left that this run kept its pages in: one of those names, unless the
-  // state folder has moved since.
-  own.push_back(ownRecovery_);
-  own.push_back(ownFallback_);
-  const std::string target = p.files.resolvedPath(name);
-  const std::optional<FileIdentity> file = p.files.identity(name);
-  for (const std::string& path : own) {
-    if (path.empty()) continue;
-    if (p.files.resolvedPath(path) == target) return true;
-    if (!file) continue;
-    const std::optional<FileIdentity> ours = p.files.identity(path);
-    if (ours && ours->sameFile(*file)) return true;
-  }
-  return false;
-}
-
 void Pages::SaveAndClose() {
   closeAfterSave_ = true;
   Command15_Click();
@@ -298,27 +281,26 @@ void Pages::Command16_Click() {
   const std::string name = askFileName(false, kLoadFilter);
   if (!name.empty()) {
     setWindowState(state);
-    if (const std::optional<std::string> text = readPageFile(name)) {
+    if (std::optional<std::string> text = readPageFile(name, Source::Chosen)) {
       // One of the program's recovery files holds pages in no file the user chose: loaded,
       // they are kept in it until they are saved, as when its offer is answered Load.
-      openedRecovery_ = recoveryFileOf(name);
-      Command75_Click(*text);
-      openedRecovery_.clear();
+      Command75_Click(LoadedFile{name, std::move(*text), p.ownFiles.recoveryFileOf(name)});
     }
   }
   setWindowState(state);
 }
 
-std::optional<std::string> Pages::readPageFile(const std::string& path) {
-  loadPath_ = path;
+std::optional<std::string> Pages::readPageFile(const std::string& path, Source source) {
   FileRead file = p.files.read(path, kMaxPageFileBytes);
   if (file.outcome == ReadOutcome::Read) return std::move(file.content);
   // Nothing of an earlier file is loaded in its place.
   if (file.outcome == ReadOutcome::Refused)
-    tellNoPageFile(file.tooLarge ? PageFileProblem::TooLarge : PageFileProblem::NotAFile);
+    tellNoPageFile(file.tooLarge ? PageFileProblem::TooLarge : PageFileProblem::NotAFile, path,
+                   source);
   else
     tellFileProblem(
-        english() ? "The file could not be read: " : "Файлът не можа да бъде прочетен: ", path, {});
+        english() ? "The file could not be read: " : "Файлът не можа да бъде прочетен: ", path, {},
+        source);
   return std::nullopt;
 }
 
@@ -382,35 +364,32 @@ std::optional<std::vector<PageFileRecord>> Pages::checkPageFile(const std::strin
   return records;
 }
 
-void Pages::Command75_Click(const std::string& loadedText) {
+void Pages::Command75_Click(const LoadedFile& file) {
   PageFileProblem problem = PageFileProblem::None;
-  std::optional<std::vector<PageFileRecord>> records = checkPageFile(loadedText, &problem);
+  std::optional<std::vector<PageFileRecord>> records = checkPageFile(file.text, &problem);
   if (!records) {
-    tellNoPageFile(problem);
+    tellNoPageFile(problem, file.path);
     return;
   }
-  if (!roomForRecords(records->size())) return;
+  if (!roomForRecords(records->size(), file.path, Source::Chosen)) return;
   const std::string list = pageFilePageList(*records);
   std::string text = "Файлът ще се зареди на страници " + list + " и там всичко ще бъде изтрито!";
   if (list.find(',') == std::string::npos) text = replaceFirst(text, "страници", "страница");
   if (p.desktop.messageBox(text, msgbox::OkCancel, "Внимание!") != msgbox::Ok) return;
 
-  // A load still under way ends here; this file's pages are placed from its start, and
-  // count as saved once placed. Recovered pages still to be placed are in no file to load
-  // them from again: they are placed first.
-  if (load_.active() && !load_.asSaved()) load_.finish();
-  const bool recovered = !openedRecovery_.empty();
-  if (recovered) {
-    adoptRecoveryFile(openedRecovery_);
-    // Written again once the pages are placed, also when they come to what the file holds:
-    // a file this run kept its pages in before goes with that write.
-    recoveryKept_.reset();
-  }
+  // A load still under way places the rest of its pages first: the user asked for those
+  // pages, and recovered ones are in no file to load them from again. This file's pages are
+  // then placed from its start, and count as saved once placed.
+  PlaceRestOfLoad();
+  const bool recovered = !file.recovery.empty();
+  // Changed since it was read, the file is someone else's now: the pages read are kept in
+  // a file of this run's own.
+  if (recovered) p.ownFiles.takeOver(file.recovery, file.text);
   load_.begin(std::move(*records), !recovered);
   ZarediOtFile();
 }
 
-bool Pages::roomForRecords(std::size_t count) {
+bool Pages::roomForRecords(std::size_t count, const std::string& path, Source source) {
   // Placed symbols are new elements: a file they do not fit in is not begun, so no page
   // is cleared for symbols that could not be placed.
   if (static_cast<long long>(p.SymbolCount) + static_cast<long long>(count) <= kMaxSymbols)
@@ -419,7 +398,7 @@ bool Pages::roomForRecords(std::size_t count) {
                               "load it again: "
                             : "Символите на файла не се побират на страниците; изчистете всичко "
                               "и заредете отново: ",
-                  loadPath_, {});
+                  path, {}, source);
   return false;
 }
 
@@ -463,10 +442,10 @@ void Pages::Timer30_Timer() {
   if (load_.enterNextPage()) ZarediOtFile();
 }
 
-void Pages::tellNoPageFile(PageFileProblem problem) {
+void Pages::tellNoPageFile(PageFileProblem problem, const std::string& path, Source source) {
   tellFileProblem(english() ? "This is not a page file of this program: "
                             : "Това не е файл със страници на тази програма: ",
-                  loadPath_, problemText(problem));
+                  path, problemText(problem), source);
 }
 
 std::string Pages::problemText(PageFileProblem problem) const {

@@ -26,7 +26,11 @@ void Pages::WireEvents() {
   };
   for (int k = 0; k < kPages; ++k) {
     CommandButton& b = w.Command72[static_cast<size_t>(k)];
-    b.Click = [this, k] { Command72_Click(k); };
+    b.Click = [this, k] {
+      // What is typed on a page the load has not reached would go when it reaches it.
+      PlaceRestOfLoad();
+      Command72_Click(k);
+    };
     b.MouseDown = [this, k](int bt, int s, double x, double y) {
       Command72_MouseDown(k, bt, s, x, y);
     };
@@ -149,6 +153,8 @@ void Pages::Label11_Click() {
   if (keyboard) p.palette.ShowForm8();
   if (answer != msgbox::Yes) return;
 
+  // Nothing of a load under way is to stay either.
+  load_.cancel();
   EmptyUndoHistory();
   p.desktop.setFocus(w, w.Command63);
   // The recorder forgets its points, not only how many it has.

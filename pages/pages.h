@@ -15,7 +15,6 @@
 #include "pages/open_save.h"
 #include "pages/page_file.h"
 #include "pages/page_file_load.h"
-#include "pages/recovery_writer.h"
 #include "pages/undo_history.h"
 #include "platform/forms.h"
 
@@ -140,7 +139,8 @@ class Pages {
 
   // --- the page slots ---------------------------------------------------------------------
   // Switches to page Index + 1 (0 to 11): the page left goes into its slot, the page entered
-  // comes back from its slot.
+  // comes back from its slot. A click on the page's button first has a load under way place
+  // the rest of its pages.
   void Command72_Click(int Index);
   void Command72_MouseDown(int Index, int button, int shift, double x, double y);
   void Command72_MouseUp(int Index, int button, int shift, double x, double y);
@@ -182,11 +182,22 @@ class Pages {
   // Loading: the open button, the dialog, the file read and checked whole, the
   // confirmation of the text read, and the pages placed one a second (PageFileLoad).
   void Command16_Click();
-  void Command75_Click(const std::string& loadedText);
+  // A file read for loading: the name it was read under, its bytes, and the recovery file
+  // of this program it is, when it is one (its pages stay kept there until they are saved).
+  struct LoadedFile {
+    std::string path;
+    std::string text;
+    std::string recovery;
+  };
+  void Command75_Click(const LoadedFile& file);
   void ZarediOtFile();
   void Timer30_Timer();
   // The rest of a page too large to be placed in one go, a share a tick.
   void TimerPlaceStep_Timer();
+  // What would store or replace the pages (Save, Open, a page button) first has a load under
+  // way place the rest of its pages, at once: nothing is saved half-way, and nothing typed
+  // on a page the load has not reached goes when it gets there.
+  void PlaceRestOfLoad();
   // Places one record of a page file at its place, as loading does (PlacingFromFile is 1
   // around the placement only, whatever happens in it).
   void PlaceFileRecord(const PageFileRecord& record);
@@ -230,23 +241,10 @@ class Pages {
   // The recovery files that earlier runs left are offered in turn, each in a box of its own:
   // load it (which ends the offers), keep it for the next start, or discard it.
   void OfferRecoveryFile();
-  // The recovery file of number n (1 to kMaxRecoveryFiles) beside the options file, or in
-  // the user's state folder (under a name of this program folder, so that two folders that
-  // both fall back never share one): a run keeps its pages in the first that no earlier run
-  // left, or in the one it loaded; the state folder's only where the program folder's
-  // cannot be written. Empty for the state folder when there is none.
-  std::string RecoveryPath(int n = 1, bool inStateFolder = false) const;
-  // Every name a recovery file of this program may have, made or not: those beside the
-  // options file, then those of the state folder (none without one).
-  std::vector<std::string> RecoveryNames() const;
-  // Moves a refused recovery file aside (Recovery.refused-<date>-<time>.txt beside it), so
-  // that no start offers it again and nothing of it is lost; the name it now has, or
-  // nothing when it could not be moved.
-  std::optional<std::string> SetAsideRefusedRecovery(const std::string& path);
   // The answers of the offer, as its buttons stand.
   enum RecoveryAnswer { kRecoveryLoad = 0, kRecoveryKeep = 1, kRecoveryDiscard = 2 };
   // What a kill (SIGKILL, a power cut) leaves of the recovery file's writes: one under way
-  // ends, one not begun is lost (RecoveryWriter::abandon). For the tests that end a run so.
+  // ends, one not begun is lost. For the tests that end a run so.
   void AbandonRecoveryWrites();
   // --- end of the pages' block ------------------------------------------------------------
 
@@ -283,40 +281,26 @@ class Pages {
   void appendPageRecords(std::string& out);
   // The record of symbol i with its Left and Top as given.
   void appendSymbolRecord(std::string& out, int page, int i, double left, double top);
+  // Where a page file comes from: one the user chose, or a recovery file offered at the
+  // start, whose refusal sets it aside (the pages in it are the only copy there is).
+  enum class Source { Chosen, Offered };
   // The records of a page file's bytes, checked whole; nothing when it is no page file, and
   // why in *problem.
   std::optional<std::vector<PageFileRecord>> checkPageFile(const std::string& bytes,
                                                            PageFileProblem* problem = nullptr);
   // A page file's bytes; nothing, and the reason said, when it could not be read.
-  std::optional<std::string> readPageFile(const std::string& path);
+  std::optional<std::string> readPageFile(const std::string& path, Source source);
   // Whether the symbol store has room for a file of this many records; when not, says so.
-  bool roomForRecords(std::size_t count);
+  bool roomForRecords(std::size_t count, const std::string& path, Source source);
   // Offers one recovery file; true when no other is to be offered this run (it was loaded,
   // or the run ended while its box was open).
   bool offerRecovery(const std::string& path);
-  // The places this run keeps its pages in, chosen the first time they are needed: beside
-  // the options file, else in the state folder, each one that no earlier run left (or the
-  // one this run loaded). Empty where every name is taken.
-  std::vector<std::string> ownRecoveryPlaces();
-  RecoveryWriter& recoveryWriter();
   // What the pages will hold, all twelve in page order, into *all; whether any page will
   // differ from what it was when last saved or loaded.
   bool pagesToKeep(std::string* all);
-  // Brings this run's recovery file in line with the pages as they are now, through the
-  // writer; nothing when it was asked to hold that already, unless asked again (a write
-  // that failed).
+  // Brings this run's recovery file in line with the pages as they are now; nothing when it
+  // was asked to hold that already, unless asked again (a write that failed).
   void keepRecoveryCurrent(bool again = false);
-  // This run keeps its pages in this recovery file from now on (one an earlier run left, or
-  // one the user opened), until they are saved.
-  void adoptRecoveryFile(const std::string& path);
-  // The recovery file of this program (this run's or an earlier run's, beside the options
-  // file or in the state folder) that a name stands for, found by the file's identity, so
-  // that another name or a link counts; empty when it is none.
-  std::string recoveryFileOf(const std::string& name);
-  // Whether a save to this name would write one of the files the program keeps for itself:
-  // its recovery files (also one not made yet), the options file, the lock file; by the path
-  // the name resolves to and, for a file that is there, by its identity.
-  bool keptByTheProgram(const std::string& name);
   // Each tick of the recovery timer: a write that found no place is said once (until a
   // write succeeds again) and tried again, at widening intervals.
   void watchRecoveryWrites();
@@ -327,9 +311,11 @@ class Pages {
   // empty.
   std::string askFileName(bool save, const char* filter);
   // Says a file could not be used, and why when a reason is given; the pages stay as they
-  // are.
-  void tellFileProblem(const std::string& text, const std::string& path, const std::string& reason);
-  void tellNoPageFile(PageFileProblem problem);
+  // are. An offered recovery file is set aside, and the box says where it went.
+  void tellFileProblem(const std::string& text, const std::string& path, const std::string& reason,
+                       Source source = Source::Chosen);
+  void tellNoPageFile(PageFileProblem problem, const std::string& path,
+                      Source source = Source::Chosen);
   std::string problemText(PageFileProblem problem) const;
   // Why a file could not be written (replaceContent's error, or kKeptByTheProgram), as a
   // box says it.
@@ -357,7 +343,6 @@ class Pages {
   UndoPageFacts factsScratch_;
   std::unique_ptr<clsOpenSave> fileDialog_;
   int saveWindowState_ = 0;
-  std::string loadPath_;
   // What each page held when last saved or loaded, and what the save walk took of each: the
   // length and hash of its records, not a second copy of pages that may take megabytes.
   struct PageStamp {
@@ -371,20 +356,8 @@ class Pages {
   std::array<PageStamp, kPages> savedPages_;
   std::array<PageStamp, kPages> walkPages_;
   bool closeAfterSave_ = false;
-  // The recovery file this run writes (empty until it is first needed), and what it was
-  // last asked to hold (nothing: removed, or never written).
-  std::string ownRecovery_, ownFallback_;
-  // While a recovery file is offered: a refusal sets it aside, and says where it went.
-  bool offeringRecovery_ = false;
-  std::optional<PageStamp> recoveryKept_;
-  std::unique_ptr<RecoveryWriter> recoveryWriter_;
-  // The recovery file of this program the Open dialog chose (its path as the program names
-  // it), while its load is confirmed; empty for any other file.
-  std::string openedRecovery_;
-  // Whether the box for pages kept nowhere was shown since the last write that kept them;
-  // the seconds between the tries of a write that failed, and those left until the next.
+  // Whether the box for pages kept nowhere was shown since the last write that kept them.
   bool toldKeptNowhere_ = false;
-  int retryWait_ = 0, retryIn_ = 0;
   // The pages' change count when the keeper last looked; the seconds since it last changed,
   // and since the first change not yet kept.
   std::uint64_t recoverySignal_ = 0;

@@ -3,12 +3,19 @@
 // disk, and the window must not wait for it while the user types. Only the newest request
 // counts: one that has not begun when a newer one comes is dropped, since the newer one
 // says all it would have said.
+//
+// It writes over and removes only the file it wrote (or took over), as it left it: before a
+// write, and before a removal, it looks at what stands at the name. Another file there
+// (put in its place, written over in place, a link) is someone else's: it stays as it is,
+// and the pages go under the next name at which nothing stands.
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -16,27 +23,50 @@
 
 namespace kel {
 
+// A file the program wrote or read, as it left it: its identity (device, inode, size,
+// modification time) and a hash of what it holds.
+struct KeptFile {
+  std::string path;
+  FileIdentity identity;
+  std::size_t hash = 0;
+};
+std::size_t contentHash(std::string_view content);
+// Whether what stands at `at` is that file as it was left: the same file, not a link (the
+// name is not followed), its size and time unchanged, and (read again) the same content,
+// since a clock that counts whole seconds lets a file written over within one keep its time.
+bool stillTheFile(Files& files, const std::string& at, const KeptFile& kept);
+// Removes the file at kept.path when it is still that file; any other file at the name stays.
+// It is moved aside to a name of its own first and looked at there: a file put at the name
+// between a look at it and its removal would otherwise be the one removed.
+void removeIfStillTheFile(Files& files, const KeptFile& kept);
+
 class RecoveryWriter {
  public:
-  explicit RecoveryWriter(Files& files) : files_(files) {}
+  // The names the pages may be kept under, place by place in the order the places are
+  // tried: beside the options file, then in the user's state folder (made when first
+  // needed). In each place the pages are kept under the first name at which nothing stands,
+  // chosen when first needed and again when a file of someone else's stands at it.
+  RecoveryWriter(Files& files, std::vector<std::vector<std::string>> places)
+      : files_(files), places_(std::move(places)), chosen_(places_.size()) {}
   // Carries out what was asked before it goes.
   ~RecoveryWriter();
   RecoveryWriter(const RecoveryWriter&) = delete;
   RecoveryWriter& operator=(const RecoveryWriter&) = delete;
 
-  // Writes the content to the first of the places that takes it (a folder of that name, a
-  // folder that may not be written, a full disk: the next one; the places after the first
-  // are in the user's state folder, made when first needed). The file written before, when
-  // it was another, goes: a run keeps one file. When no place takes it, standard error says
+  // Writes the content in the first place that takes it (a folder of that name, a folder
+  // that may not be written, a full disk: the next one). The file written before, when it
+  // was another, goes: a run keeps one file. When no place takes it, standard error says
   // so, lastFailure() names the places, and the file written before stays.
-  void replace(std::vector<std::string> places, std::string content);
-  // Removes the file written last (or adopted).
+  void replace(std::string content);
+  // Removes the file written last (or taken over), and one kept before it still to go.
   void remove();
-  // The file an earlier run left, or one of this program's recovery files the user opened,
-  // which this run keeps its pages in from now on: the next replace writes it first, and a
-  // remove takes it away. A file this run kept its pages in before, when it is another, goes
-  // with the next write. Waits for the requests made before.
-  void adopt(const std::string& path);
+  // A recovery file (one of the names given) an earlier run left, or one of this program's
+  // the user opened, which this run keeps its pages in from now on: the next replace
+  // writes it first, and a remove takes it away. A file this run kept its pages in before,
+  // when it is another, goes with the next write. False, and nothing taken over, when the
+  // file at the name no longer holds the bytes read from it, or the name is a link. Waits
+  // for the requests made before.
+  bool adopt(const std::string& path, const std::string& bytes);
   // Returns once every request made so far has been carried out.
   void finish();
   // The places the last write carried out tried, when none of them took the pages; nothing
@@ -55,32 +85,32 @@ class RecoveryWriter {
  private:
   struct Request {
     bool remove = false;
-    std::vector<std::string> places;
     std::string content;
-  };
-  // A file the pages were kept in: it is removed only while it is still the file that was
-  // written (or adopted), never another one put at its name since.
-  struct Kept {
-    std::string path;
-    std::optional<FileIdentity> identity;
   };
   void ask(Request request);
   void run();
   // The places tried when none took the pages; nothing when the request was carried out.
   std::optional<std::vector<std::string>> carryOut(const Request& r);
-  void removeIfStillKept(const Kept& kept);
+  // The name the pages go under in a place: the one chosen there while nothing stands at it
+  // or the file kept there is still as it was left, else the first name at which nothing
+  // stands. Empty when every name is taken.
+  std::string nameIn(std::size_t place);
 
   Files& files_;
+  const std::vector<std::vector<std::string>> places_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::optional<Request> waiting_;
   bool working_ = false;
   bool stopping_ = false;
   std::optional<std::vector<std::string>> failure_;
-  // Where the pages were last written, and the files kept before that are still to go; only
+  // The name chosen in each place; where the pages were last written, and the files kept
+  // before that are still to go; the place tried first (that of a file taken over). Only
   // the writing thread touches them while it works, adopt() only while it is idle.
-  Kept written_;
-  std::vector<Kept> earlier_;
+  std::vector<std::string> chosen_;
+  std::optional<KeptFile> written_;
+  std::vector<KeptFile> earlier_;
+  std::size_t first_ = 0;
   // Started by the first request: most runs never need it.
   std::thread thread_;
 };

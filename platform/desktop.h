@@ -167,6 +167,11 @@ class Desktop {
   // last (a key typed into a box, a click on a button): what the user pressed no later than
   // that was pressed before it. 0 where the desktop does not say.
   virtual EventTime inputEventTime() { return 0; }
+  // How long ago (ms) the user last pressed a key of the keyboard (a mouse button is no key),
+  // whatever window had the focus, a held key's repeats and the keys that answer a box
+  // included; the program's own injections are no press. Very large when no key has been
+  // pressed yet.
+  virtual std::int64_t millisecondsSinceKeyPress() = 0;
   // One synthetic mouse event (mouseflag values) at a screen point.
   virtual void mouseEvent(int flags, int x, int y) = 0;
   // Activates a keyboard layout by its classic identifier ("00000409" US English).

@@ -80,39 +80,96 @@ std::optional<std::string> followLinks(std::string path) {
   return std::nullopt;
 }
 
-constexpr size_t kTempSuffixHex = 12;
-
-// Whether a name in the target's folder is one of our temporary files for that target:
-// the target's name, a dot, twelve lower-case hex digits, ".tmp".
-bool isTempNameOf(const std::string& name, const std::string& target) {
-  const std::string tail = ".tmp";
-  if (name.size() != target.size() + 1 + kTempSuffixHex + tail.size()) return false;
-  if (name.compare(0, target.size(), target) != 0 || name[target.size()] != '.') return false;
-  for (size_t i = target.size() + 1; i < target.size() + 1 + kTempSuffixHex; ++i) {
-    const char c = name[i];
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  }
-  return name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+// The longest name the folder takes (255 bytes on the usual file systems).
+size_t longestName(const std::string& folder) {
+  const long n = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return n > 0 ? static_cast<size_t>(n) : 255;
 }
 
-// What an earlier save of this target left when it was cut short (killed, the machine
-// down): regular files of exactly our temporary name, beside the target. Nothing else.
-void removeLeftoverTemps(const std::string& path) {
-  const std::string folder = folderOf(path);
-  const size_t slash = path.rfind('/');
-  const std::string target = slash == std::string::npos ? path : path.substr(slash + 1);
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  const int dfd = ::dirfd(dir);
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    if (!isTempNameOf(name, target)) continue;
-    struct stat st {};
-    if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-      continue;
-    ::unlinkat(dfd, name.c_str(), 0);
+// A temporary name for a file beside it: the file's name, a dot, twelve hex digits, ".tmp".
+// Where that would be longer than the folder takes, the file's name is cut short (never in
+// the middle of a UTF-8 character), so a name that is legal for the file always gives one.
+std::string temporaryNameFor(const std::string& name, size_t longest) {
+  const std::string tail = "." + uniqueSuffix() + ".tmp";
+  std::string head = name;
+  if (head.size() + tail.size() > longest) {
+    size_t keep = longest > tail.size() ? longest - tail.size() : 0;
+    while (keep > 0 && (static_cast<unsigned char>(head[keep]) & 0xC0) == 0x80) --keep;
+    head.resize(keep);
   }
-  ::closedir(dir);
+  return head + tail;
+}
+
+FileIdentity identityOf(const struct stat& st) {
+  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                      static_cast<std::int64_t>(st.st_size),
+                      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                          static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+// The content written whole to an open file, given the permissions it is to have, flushed;
+// 0, or the errno of what failed.
+int fillTemporary(int fd, const std::string& content, std::optional<mode_t> mode,
+                  FileIdentity* written) {
+  if (!writeAll(fd, content)) return errno;
+  // The replacement keeps the permissions the user gave the file.
+  if (mode && ::fchmod(fd, *mode) != 0) return errno;
+  if (::fsync(fd) != 0) return errno;
+  struct stat st {};
+  if (written && ::fstat(fd, &st) == 0) *written = identityOf(st);
+  return 0;
+}
+
+// A temporary file in the folder holding the content, flushed: its name, or an errno. It is
+// written without a name where the file system allows it and named only once it is whole,
+// so a write cut short (the program killed, the machine down) leaves nothing behind.
+// Elsewhere it is created at its name, never over anything nor through a link or into a
+// folder put there.
+std::string makeTemporary(const std::string& folder, const std::string& name,
+                          const std::string& content, std::optional<mode_t> mode,
+                          FileIdentity* written, int* error) {
+  const size_t longest = longestName(folder);
+  const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  if (unnamed >= 0) {
+    int failed = fillTemporary(unnamed, content, mode, written);
+    const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
+    std::string tmp;
+    bool named = false;
+    for (int attempt = 0; !failed && !named && attempt < 16; ++attempt) {
+      tmp = joinPath(folder, temporaryNameFor(name, longest));
+      named = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0;
+      if (!named && errno != EEXIST) break;
+    }
+    ::close(unnamed);
+    if (named) return tmp;
+    // Written but not to be named (no /proc): written again, at a name.
+    if (failed) {
+      *error = failed;
+      return {};
+    }
+  }
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    tmp = joinPath(folder, temporaryNameFor(name, longest));
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) {
+      *error = errno;
+      return {};
+    }
+  }
+  if (fd < 0) {
+    *error = EEXIST;
+    return {};
+  }
+  int failed = fillTemporary(fd, content, mode, written);
+  if (::close(fd) != 0 && !failed) failed = errno;
+  if (failed) {
+    ::unlink(tmp.c_str());
+    *error = failed;
+    return {};
+  }
+  return tmp;
 }
 
 // Whether the user may write this file: the system must allow it, and a file without
@@ -193,7 +250,8 @@ FileRead LocalFiles::read(const std::string& path, std::uintmax_t maxBytes) {
   return readRegularFile(path, maxBytes);
 }
 
-bool LocalFiles::replaceContent(const std::string& chosen, const std::string& content, int* error) {
+bool LocalFiles::replaceContent(const std::string& chosen, const std::string& content, int* error,
+                                FileIdentity* written) {
   auto fail = [&](int e) {
     if (error) *error = e;
     return false;
@@ -201,43 +259,29 @@ bool LocalFiles::replaceContent(const std::string& chosen, const std::string& co
   const std::optional<std::string> target = followLinks(chosen);
   if (!target) return fail(ELOOP);
   const std::string& path = *target;
-  mode_t mode = 0644;
-  bool existed = false;
+  std::optional<mode_t> mode;
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return fail(kNotARegularFile);
     if (!mayWrite(path, st)) return fail(EACCES);
-    existed = true;
     mode = st.st_mode & 0777;
   } else if (errno != ENOENT) {
     return fail(errno);
   }
-  removeLeftoverTemps(path);
-
-  // Created afresh: never an existing file, never through a link or into a folder that
-  // someone put at the name.
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    tmp = path + "." + uniqueSuffix() + ".tmp";  // the form removeLeftoverTemps knows
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) return fail(errno);
-  }
-  if (fd < 0) return fail(EEXIST);
+  const size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string folder = folderOf(path);
   int failed = 0;
-  if (!writeAll(fd, content)) failed = errno;
-  // The replacement keeps the permissions the user gave the file.
-  if (!failed && existed && ::fchmod(fd, mode) != 0) failed = errno;
-  if (!failed && ::fsync(fd) != 0) failed = errno;
-  if (::close(fd) != 0 && !failed) failed = errno;
-  if (!failed && std::rename(tmp.c_str(), path.c_str()) != 0) failed = errno;
-  if (failed) {
+  const std::string tmp = makeTemporary(folder, name, content, mode, written, &failed);
+  if (tmp.empty()) return fail(failed);
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    failed = errno;
     ::unlink(tmp.c_str());
     return fail(failed);
   }
   // The rename itself lasts once the folder is on the disk. The file is replaced either
   // way; a folder that cannot be flushed changes nothing about that.
-  const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
@@ -247,13 +291,11 @@ bool LocalFiles::replaceContent(const std::string& chosen, const std::string& co
 
 bool LocalFiles::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
-std::optional<FileIdentity> LocalFiles::identity(const std::string& path) {
+std::optional<FileIdentity> LocalFiles::identity(const std::string& path, bool followLinks) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                      static_cast<std::int64_t>(st.st_size),
-                      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
-                          static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+  if ((followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0)
+    return std::nullopt;
+  return identityOf(st);
 }
 
 std::string LocalFiles::resolvedPath(const std::string& path) {
@@ -287,6 +329,15 @@ bool LocalFiles::makePrivateFolder(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool LocalFiles::renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without that kind of rename: looked at first, then renamed.
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) return false;
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 std::optional<std::string> LocalFiles::moveAside(const std::string& path,
                                                  const std::string& label) {
   const size_t slash = path.rfind('/');
@@ -298,18 +349,13 @@ std::optional<std::string> LocalFiles::moveAside(const std::string& path,
   std::tm local{};
   char when[32] = "0";
   if (::localtime_r(&now, &local)) std::strftime(when, sizeof when, "%Y%m%d-%H%M%S", &local);
+  struct stat st {};
   for (int n = 1; n <= 100; ++n) {
     const std::string to =
         stem + "." + label + "-" + when + (n > 1 ? "-" + std::to_string(n) : "") + ext;
     // Never over an earlier one: the rename itself refuses a name that is taken.
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return to;
-    if (errno == EEXIST) continue;
-    if (errno != EINVAL && errno != ENOSYS) return std::nullopt;
-    // A file system without that kind of rename: looked at first, then renamed.
-    struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0) continue;
-    if (std::rename(path.c_str(), to.c_str()) == 0) return to;
-    return std::nullopt;
+    if (renameNoReplace(path, to)) return to;
+    if (::lstat(path.c_str(), &st) != 0 || ::lstat(to.c_str(), &st) != 0) return std::nullopt;
   }
   return std::nullopt;
 }

@@ -51,6 +51,8 @@ class Files {
  public:
   virtual ~Files() = default;
   virtual std::string programFolder() const = 0;
+  // The program's own executable file; empty when it is not known.
+  virtual std::string programFile() const = 0;
   // A file's content as bytes, and what was found (readRegularFile).
   virtual FileRead read(const std::string& path, std::uintmax_t maxBytes) = 0;
   // The content; nothing when it is missing, unreadable, refused.
@@ -59,22 +61,26 @@ class Files {
     if (r.outcome != ReadOutcome::Read) return std::nullopt;
     return std::move(r.content);
   }
-  // Replaces the file's content: written to a new temporary file of a unique name in the
-  // same folder, flushed, then renamed over the old one, so a failed write never leaves
-  // an empty or partial file behind. A name that is a symbolic link stands for the file
-  // it names: that file is replaced, in its own folder, and the link stays. The temporary
-  // files earlier replacements of the same file left behind are removed first. An existing
-  // file that the user may not write, or that is not a regular file, is left as it is.
-  // False when the file was not replaced; then *error (when given) says why: an errno
-  // value, or kNotARegularFile.
+  // Replaces the file's content: written to a new temporary file in the same folder,
+  // flushed, then renamed over the old one, so a failed write never leaves an empty or
+  // partial file behind. The temporary file has no name while it is written (where the file
+  // system allows it), so a write cut short leaves nothing; its name, while it has one, fits
+  // the folder whenever the file's own name does. Nothing else in the folder is touched. A
+  // name that is a symbolic link stands for the file it names: that file is replaced, in
+  // its own folder, and the link stays. An existing file that the user may not write, or
+  // that is not a regular file, is left as it is. False when the file was not replaced;
+  // then *error (when given) says why: an errno value, or kNotARegularFile. Once replaced,
+  // *written (when given) is the identity of the file now at the name, as it was written.
   virtual bool replaceContent(const std::string& path, const std::string& content,
-                              int* error = nullptr) = 0;
+                              int* error = nullptr, FileIdentity* written = nullptr) = 0;
   virtual bool exists(const std::string& path) = 0;
   // Removes a file (not a folder); false when nothing was removed.
   virtual bool remove(const std::string& path) = 0;
   // The identity of the file a name stands for (symbolic links followed); nothing when no
-  // file is there.
-  virtual std::optional<FileIdentity> identity(const std::string& path) = 0;
+  // file is there. Without following links, the identity of what stands at the name itself
+  // (a link is a file of its own), and nothing only when nothing at all is there.
+  virtual std::optional<FileIdentity> identity(const std::string& path,
+                                               bool followLinks = true) = 0;
   // The file a name stands for as replaceContent writes it: an absolute path, "." and ".."
   // taken out, every symbolic link on the way followed (one at the end too, also when it
   // leads to no file yet).
@@ -85,6 +91,9 @@ class Files {
   // Makes the folder, and the folders above it that are missing, readable by the user
   // alone. True when it is a folder afterwards.
   virtual bool makePrivateFolder(const std::string& path) = 0;
+  // Renames what stands at a name (whatever it is, a link itself) to another name, never
+  // over anything that stands there; false when it was not renamed.
+  virtual bool renameNoReplace(const std::string& from, const std::string& to) = 0;
   // Renames what stands at path (whatever it is) to a name beside it that nothing has:
   // "Name.<label>-<local date>-<time>.ext", with "-2", "-3" ... after the time when that
   // is taken. Never replaces anything. The new path, or nothing when it could not be moved.
@@ -100,27 +109,33 @@ class Files {
 // An empty state folder leaves the program only its own folder.
 class LocalFiles : public Files {
  public:
-  explicit LocalFiles(std::string programFolder, std::string stateFolder = {})
-      : folder_(std::move(programFolder)), state_(std::move(stateFolder)) {}
+  explicit LocalFiles(std::string programFolder, std::string stateFolder = {},
+                      std::string programFile = {})
+      : folder_(std::move(programFolder)),
+        state_(std::move(stateFolder)),
+        program_(std::move(programFile)) {}
   ~LocalFiles() override;
   LocalFiles(const LocalFiles&) = delete;
   LocalFiles& operator=(const LocalFiles&) = delete;
   std::string programFolder() const override { return folder_; }
+  std::string programFile() const override { return program_; }
   FileRead read(const std::string& path, std::uintmax_t maxBytes) override;
-  bool replaceContent(const std::string& path, const std::string& content,
-                      int* error = nullptr) override;
+  bool replaceContent(const std::string& path, const std::string& content, int* error = nullptr,
+                      FileIdentity* written = nullptr) override;
   bool exists(const std::string& path) override;
   bool remove(const std::string& path) override;
-  std::optional<FileIdentity> identity(const std::string& path) override;
+  std::optional<FileIdentity> identity(const std::string& path, bool followLinks = true) override;
   std::string resolvedPath(const std::string& path) override;
   std::string stateFolder() const override { return state_; }
   bool makePrivateFolder(const std::string& path) override;
+  bool renameNoReplace(const std::string& from, const std::string& to) override;
   std::optional<std::string> moveAside(const std::string& path, const std::string& label) override;
   FolderLock lockProgramFolder() override;
 
  private:
   std::string folder_;
   std::string state_;
+  std::string program_;
   int lockFd_ = -1;
 };
 

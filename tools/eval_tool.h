@@ -20,14 +20,18 @@ class NoFiles : public Files {
   NoFiles() = default;
   explicit NoFiles(std::string folder) : folder_(std::move(folder)) {}
   std::string programFolder() const override { return folder_; }
+  std::string programFile() const override { return {}; }
   FileRead read(const std::string&, std::uintmax_t) override { return {}; }
-  bool replaceContent(const std::string&, const std::string&, int*) override { return false; }
+  bool replaceContent(const std::string&, const std::string&, int*, FileIdentity*) override {
+    return false;
+  }
   bool exists(const std::string&) override { return false; }
   bool remove(const std::string&) override { return false; }
-  std::optional<FileIdentity> identity(const std::string&) override { return std::nullopt; }
+  std::optional<FileIdentity> identity(const std::string&, bool) override { return std::nullopt; }
   std::string resolvedPath(const std::string& path) override { return path; }
   std::string stateFolder() const override { return {}; }
   bool makePrivateFolder(const std::string&) override { return false; }
+  bool renameNoReplace(const std::string&, const std::string&) override { return false; }
   std::optional<std::string> moveAside(const std::string&, const std::string&) override {
     return std::nullopt;
   }

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -267,6 +268,11 @@ void QtDesktop::keyEvent(int vk, bool up) {
 std::vector<KeyPress> QtDesktop::takeKeyPresses(KeyReader reader) {
   if (lost_) return {};
   return input_->takeKeyPresses(reader);
+}
+
+std::int64_t QtDesktop::millisecondsSinceKeyPress() {
+  if (lost_) return std::numeric_limits<std::int64_t>::max();
+  return input_->millisecondsSinceKeyPress();
 }
 
 // The classic mouse event takes its position only with a move flag, which the program

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -157,12 +158,15 @@ void X11Input::handleEvent(void* xevent) {
   if (!XGetEventData(dpy_, &ev.xcookie)) return;
   const auto* raw = static_cast<const XIRawEvent*>(ev.xcookie.data);
   switch (ev.xcookie.evtype) {
-    case XI_RawKeyPress:
+    case XI_RawKeyPress: {
       keysChanged_ = true;
       // Whoever pressed it, a Shift, Ctrl or Alt key down holds for what is typed next.
       modifierKeycode(raw->detail, true);
-      // A held key's repeats are no new press.
-      if (!(raw->flags & XIKeyRepeat) && !consumeInjected(raw->detail)) {
+      // A held key's repeats are no new press, but the keyboard is no quieter for them.
+      const bool repeat = (raw->flags & XIKeyRepeat) != 0;
+      const bool injected = !repeat && consumeInjected(raw->detail);
+      if (!injected) lastKeyPressMs_ = monotonicMs();
+      if (!repeat && !injected) {
         if (boxDepth_ > 0) {
           if (raw->detail > 0 && raw->detail < 256)
             boxKeycode_[static_cast<std::size_t>(raw->detail)] = true;
@@ -172,6 +176,7 @@ void X11Input::handleEvent(void* xevent) {
         recordPress(vkForKeycode(raw->detail), static_cast<EventTime>(raw->time));
       }
       break;
+    }
     case XI_RawKeyRelease:
       keysChanged_ = true;
       modifierKeycode(raw->detail, false);
@@ -259,6 +264,12 @@ std::vector<KeyPress> X11Input::takeKeyPresses(KeyReader reader) {
   std::vector<KeyPress> out(list.begin(), list.end());
   list.clear();
   return out;
+}
+
+std::int64_t X11Input::millisecondsSinceKeyPress() {
+  drainQueued();
+  if (!lastKeyPressMs_) return std::numeric_limits<std::int64_t>::max();
+  return monotonicMs() - *lastKeyPressMs_;
 }
 
 bool X11Input::consumeInjected(int code) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/files.h"
 #include "platform/gif.h"
@@ -364,8 +365,14 @@ void SimDesktop::userMovePointer(int x, int y) {
   if (boxDepth_ == 0) dispatchMouse(0, 0);
 }
 
+std::int64_t SimDesktop::millisecondsSinceKeyPress() {
+  if (!lastKeyPressAt_) return std::numeric_limits<std::int64_t>::max();
+  return clock_.now() - *lastKeyPressAt_;
+}
+
 void SimDesktop::userKeyDown(int vk) {
   if (!valid(vk)) return;
+  if (vk != vk::LButton && vk != vk::RButton && vk != vk::MButton) lastKeyPressAt_ = clock_.now();
   if (boxDepth_ > 0) {
     // A key held from before the box stays the program's.
     if (!down_[static_cast<size_t>(vk)]) boxKeys_[static_cast<size_t>(vk)] = true;

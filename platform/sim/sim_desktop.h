@@ -43,6 +43,7 @@ class SimDesktop : public Desktop {
   void keyEvent(int vk, bool up) override;
   std::vector<KeyPress> takeKeyPresses(KeyReader reader = KeyReader::Capture) override;
   EventTime inputEventTime() override { return eventTime_; }
+  std::int64_t millisecondsSinceKeyPress() override;
   void mouseEvent(int flags, int x, int y) override;
   bool activateKeyboardLayout(const std::string& id) override;
   void showForm(Form& f) override;
@@ -203,6 +204,7 @@ class SimDesktop : public Desktop {
   };
   bool holding_ = false;
   std::deque<HeldKey> heldKeys_;
+  std::optional<Millis> lastKeyPressAt_;
   PointPx screenPx_{1280, 1024};
   std::vector<Form*> shown_;
   std::map<const Form*, bool> everShown_;

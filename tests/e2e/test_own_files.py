@@ -8,6 +8,12 @@ a save that was written), and the file and the pages stay.
 - save-onto-offered: a Recovery.txt of pages 1 and 3 is there at the start, loaded from its
   offer (Return); Save is given the path the offer showed. The file keeps both pages, also
   after a SIGTERM, and the next start offers it again.
+- two-folders: two runs in two folders, A under openbox and B on a display of its own, ab+1
+  typed in each. A's Save onto B's Recovery.txt and onto B's Options.txt (not there yet) is
+  refused, and B's files stay as they were. Then another program puts A's pages at B's
+  Recovery.txt and a page file at B's Options.txt: B's next write keeps its pages beside
+  them (Recovery-2.txt, with the 2 typed since), and B's end leaves the page file at
+  Options.txt. A's SIGTERM keeps its page in its own Recovery.txt.
 
 Usage: test_own_files.py BINARY CASE"""
 
@@ -56,7 +62,78 @@ def save_refused(d, p, win, client, start, path):
     return shot
 
 
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+def put_as_another_program(path, content):
+    """Written whole beside the name and renamed onto it, as an editor saves."""
+    with open(path + ".part", "wb") as f:
+        f.write(content)
+    os.replace(path + ".part", path)
+
+
+def two_folders(binary):
+    d = e2e.Display(window_manager=True)
+    d_b = e2e.Display()
+    b = e2e.Program(binary, d_b)
+    _, _, start_b = scr.ready(d_b, b)
+    at_b = ui.type_symbols(d_b, ui.AB_PLUS_1, start_b)
+    a = e2e.Program(binary, d)
+    win, client, start = scr.ready(d, a)
+    ui.type_symbols(d, ui.AB_PLUS_1, start)
+    b_recovery = os.path.join(b.folder, RECOVERY)
+    b_options = os.path.join(b.folder, "Options.txt")
+    e2e.wait_for(lambda: rec.recovery_bytes(b), 15, "%s in B's folder" % RECOVERY)
+    e2e.wait_for(lambda: rec.recovery_bytes(a), 15, "%s in A's folder" % RECOVERY)
+    kept_a, kept_b = rec.recovery_bytes(a), rec.recovery_bytes(b)
+
+    for path in (b_recovery, b_options):
+        save_refused(d, a, win, client, start, path)
+    time.sleep(SETTLE_S)
+    e2e.alive(a)
+    e2e.alive(b)
+    e2e.check(rec.recovery_bytes(b) == kept_b, "B's %s holds %r after A's saves, not %r"
+              % (RECOVERY, rec.recovery_bytes(b), kept_b))
+    e2e.check(read(b_options) is None, "B's Options.txt holds %r" % read(b_options))
+    e2e.check(rec.recovery_bytes(a) == kept_a, "A's %s holds %r after its refused saves"
+              % (RECOVERY, rec.recovery_bytes(a)))
+
+    # Another program writes at B's names: B writes over neither.
+    put_as_another_program(b_recovery, kept_a)
+    put_as_another_program(b_options, rec.LEFT)
+    ui.type_symbol(d_b, "2", at_b)
+    beside = os.path.join(b.folder, "Recovery-2.txt")
+    e2e.wait_for(lambda: (read(beside) or b"").count(b"|") == 30, 15,
+                 "B's pages, with the 2, in Recovery-2.txt",
+                 lambda: "it holds %r; Recovery.txt %r" % (read(beside), read(b_recovery)))
+    e2e.check(read(b_recovery) == kept_a, "B's Recovery.txt holds %r, not what the other "
+              "program put there" % read(b_recovery))
+    b.proc.send_signal(signal.SIGTERM)
+    e2e.check(b.wait_exit(10) == 0, "B did not end cleanly:\n" + b.output())
+    e2e.check(read(b_options) == rec.LEFT, "B's end wrote %r over the page file at its "
+              "Options.txt" % read(b_options))
+    e2e.check(read(b_recovery) == kept_a, "B's Recovery.txt holds %r after its end"
+              % read(b_recovery))
+    after_b = read(beside) or b""
+    e2e.check(after_b.startswith(kept_b) and after_b.count(b"|") == 30,
+              "B's Recovery-2.txt holds %r after its end" % after_b)
+
+    a.proc.send_signal(signal.SIGTERM)
+    e2e.check(a.wait_exit(10) == 0, "A did not end cleanly:\n" + a.output())
+    e2e.check(rec.recovery_bytes(a) == kept_a, "A's %s holds %r after its end"
+              % (RECOVERY, rec.recovery_bytes(a)))
+    e2e.passed("own files: two runs in two folders, neither writes over the other's files")
+
+
 def main(binary, case):
+    if case == "two-folders":
+        two_folders(binary)
+        return
     d = e2e.Display(window_manager=True)
     if case == "save-onto-recovery":
         p = e2e.Program(binary, d)

@@ -2,12 +2,21 @@
 // file) are never the user's page file: a save onto one is refused, a recovery file opened is
 // kept until its pages are saved, and the recovery writer removes only the file it wrote.
 // Where no place takes the recovery file, the window says so.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pages_fixture.h"
@@ -39,6 +48,25 @@ struct OwnFiles : RestartDesk {
   }
   // Opens a file through the Open dialog, the confirmation answered OK, every page placed.
   void open(const std::string& name) { load(name); }
+  // A second program of ours, running from a folder of its own.
+  SimProgram& otherRun() {
+    if (!other) {
+      other = std::make_unique<SimProgram>();
+      other->p().start();
+    }
+    return *other;
+  }
+  // The program's pictures as a folder of its own (not a link to the project's), so that
+  // nothing done to them reaches the project.
+  std::string ownSimbol() {
+    if (fs::is_symlink(path("Simbol"))) {
+      const fs::path project = fs::read_symlink(path("Simbol"));
+      fs::remove(path("Simbol"));
+      fs::copy(project, path("Simbol"));
+    }
+    return path("Simbol");
+  }
+  std::unique_ptr<SimProgram> other;
 };
 
 std::string read(const std::string& path) {
@@ -89,6 +117,40 @@ TEST(OwnFiles, ASaveOntoAFileTheProgramKeepsForItselfIsRefused) {
          fs::create_hard_link(f.path("Recovery.txt"), f.path("hard.txt"));
          return f.path("hard.txt");
        }},
+      {"a recovery file set aside",
+       [](OwnFiles& f) {
+         f.s.folder.write("Recovery.refused-20250101-120000.txt", kLeft);
+         return f.path("Recovery.refused-20250101-120000.txt");
+       }},
+      {"a recovery file of another folder in the state folder",
+       [](OwnFiles& f) {
+         fs::create_directories(f.s.stateFolder());
+         return f.statePath("Recovery-0123456789abcdef.txt");
+       }},
+      // Two runs in two folders: the other one's own files.
+      {"another run's recovery file",
+       [](OwnFiles& f) { return f.otherRun().folder.file("Recovery.txt"); }},
+      {"another run's recovery name not made yet",
+       [](OwnFiles& f) { return f.otherRun().folder.file("Recovery-7.txt"); }},
+      {"another run's options file",
+       [](OwnFiles& f) { return f.otherRun().folder.file("Options.txt"); }},
+      {"another run's lock file",
+       [](OwnFiles& f) { return f.otherRun().folder.file(kLockFileName); }},
+      {"a folder a program of ours ran from",
+       [](OwnFiles& f) {
+         fs::create_directory(f.path("ran"));
+         f.s.folder.write("ran/Kelvarin.lock", "4242\n");
+         return f.path("ran/Options.txt");
+       }},
+      {"the program's own file",
+       [](OwnFiles& f) {
+         f.s.folder.write("kelvarin", std::string("\x7f"
+                                                  "ELF\2\1\1",
+                                                  7));
+         return f.path("kelvarin");
+       }},
+      {"a picture of its Simbol", [](OwnFiles& f) { return f.ownSimbol() + "/plus.gif"; }},
+      {"a new name in its Simbol", [](OwnFiles& f) { return f.ownSimbol() + "/mine.txt"; }},
   };
   // The recovery file this run wrote, and the one it took over from an earlier run's offer.
   const struct {
@@ -224,52 +286,221 @@ TEST(OwnFiles, ARecoveryFileOpenedIsKeptUntilItsPagesAreSaved) {
   }
 }
 
-// The writer removes the file it wrote, never another one put at its name since.
-TEST(OwnFiles, TheRecoveryWriterRemovesOnlyTheFileItWrote) {
-  const struct {
-    const char* name;
-    std::function<void(const std::string&)> meanwhile;  // done to the file it wrote
-    bool removed;
-  } cases[] = {
-      {"as it was written", [](const std::string&) {}, true},
-      {"another file put in its place",
-       [](const std::string& path) {
-         std::ofstream(path + ".new", std::ios::binary) << "theirs";
-         fs::rename(path + ".new", path);
-       },
-       false},
-      {"written over in place",
-       [](const std::string& path) { std::ofstream(path, std::ios::binary) << "theirs"; }, false},
-  };
-  // What goes: the file itself (the pages saved), or the file written before when the next
-  // write went to another place (its folder blocked meanwhile).
-  for (const bool moved : {false, true}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (moved ? ", the next write elsewhere" : ", removed"));
-      TempFolder folder, state;
-      LocalFiles files(folder.path(), state.file("kelvarin"));
-      const std::string first = folder.file("Recovery.txt");
-      {
-        RecoveryWriter writer(files);
-        writer.replace({first, ""}, "1|x|1|2|24|False|");
-        writer.finish();
-        ASSERT_EQ(folder.read("Recovery.txt"), "1|x|1|2|24|False|");
-        c.meanwhile(first);
-        const std::string now = folder.read("Recovery.txt");
-        if (moved)
-          writer.replace({folder.file("none/Recovery.txt"), state.file("kelvarin/R.txt")}, "1|y|");
-        else
-          writer.remove();
-        writer.finish();
-        EXPECT_EQ(fs::exists(first), !c.removed);
-        if (!c.removed) {
-          EXPECT_EQ(folder.read("Recovery.txt"), now);
-        }
+// What is done to the recovery file once it is written, by someone other than the program.
+struct Meanwhile {
+  const char* name;
+  std::function<void(const std::string&)> act;
+  bool theirs;  // whether what stands at the name is no longer the file the program wrote
+};
+
+const Meanwhile kMeanwhile[] = {
+    {"nothing", [](const std::string&) {}, false},
+    {"another file put in its place",
+     [](const std::string& path) {
+       std::ofstream(path + ".new", std::ios::binary) << "1|theirs|1500|900|24|False|";
+       fs::rename(path + ".new", path);
+     },
+     true},
+    {"written over in place",
+     [](const std::string& path) {
+       std::ofstream(path, std::ios::binary) << "1|theirs|1500|900|24|False|";
+     },
+     true},
+    // As a file system that keeps times in whole seconds leaves it, written over within one.
+    {"written over in place with as many bytes, its time kept",
+     [](const std::string& path) {
+       struct stat st {};
+       ASSERT_EQ(::stat(path.c_str(), &st), 0);
+       std::ofstream(path, std::ios::binary) << std::string(static_cast<size_t>(st.st_size), '7');
+       const timespec times[2] = {st.st_atim, st.st_mtim};
+       ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+     },
+     true},
+    {"a link to another file put in its place",
+     [](const std::string& path) {
+       std::ofstream(path + ".theirs", std::ios::binary) << "1|theirs|1500|900|24|False|";
+       fs::remove(path);
+       fs::create_symlink(path + ".theirs", path);
+     },
+     true},
+};
+
+// The writer writes over and removes only the file it wrote, as it left it: another file
+// at its name stays as it is, and the pages go under the next free name.
+TEST(OwnFiles, TheRecoveryWriterWritesOverAndRemovesOnlyTheFileItWrote) {
+  // What comes next: the pages saved (the file is to go), or changed (to be written again).
+  for (const bool saved : {true, false}) {
+    for (const Meanwhile& c : kMeanwhile) {
+      SCOPED_TRACE(std::string(c.name) + (saved ? ", then the pages saved" : ", then changed"));
+      OwnFiles f;
+      f.text(200, 300, "x");
+      f.kept();
+      const std::string path = f.path("Recovery.txt");
+      c.act(path);
+      const std::string now = read(path);
+      if (saved) {
+        f.save(f.path("saved.txt"));
+      } else {
+        f.text("y");
+        f.kept();
       }
-      if (moved) {
-        EXPECT_EQ(state.read("kelvarin/R.txt"), "1|y|");
+      f.p().pages.FinishRecoveryWrites();
+      if (c.theirs) {
+        EXPECT_EQ(read(path), now);
+        EXPECT_EQ(fs::is_symlink(path), std::string(c.name).find("link") != std::string::npos);
+        const std::string beside = read(f.path("Recovery-2.txt"));
+        if (saved) {
+          EXPECT_FALSE(f.exists("Recovery-2.txt"));
+        } else {
+          EXPECT_EQ(beside.rfind("1|x|", 0), 0u) << beside;
+          EXPECT_NE(beside.find("|y|"), std::string::npos) << beside;
+        }
+      } else if (saved) {
+        EXPECT_FALSE(f.exists("Recovery.txt"));
+      } else {
+        EXPECT_NE(read(path).find("|y|"), std::string::npos);
+        EXPECT_FALSE(f.exists("Recovery-2.txt"));
       }
     }
+  }
+}
+
+// Files that let a test act just after the program has looked at one name, on whatever
+// thread it looks: what another program may do between a look and what follows it.
+class RacingFiles : public Files {
+ public:
+  explicit RacingFiles(Files& files) : in_(files) {}
+  // The race, once, just after the next look at this name.
+  void after(const std::string& name, std::function<void()> race) {
+    watched_ = name;
+    race_ = std::move(race);
+  }
+  std::string programFolder() const override { return in_.programFolder(); }
+  std::string programFile() const override { return in_.programFile(); }
+  FileRead read(const std::string& path, std::uintmax_t maxBytes) override {
+    return in_.read(path, maxBytes);
+  }
+  bool replaceContent(const std::string& path, const std::string& content, int* error,
+                      FileIdentity* written) override {
+    return in_.replaceContent(path, content, error, written);
+  }
+  bool exists(const std::string& path) override { return in_.exists(path); }
+  bool remove(const std::string& path) override { return in_.remove(path); }
+  std::optional<FileIdentity> identity(const std::string& path, bool followLinks) override {
+    std::optional<FileIdentity> seen = in_.identity(path, followLinks);
+    if (path == watched_)
+      if (std::function<void()> race = std::exchange(race_, nullptr)) race();
+    return seen;
+  }
+  std::string resolvedPath(const std::string& path) override { return in_.resolvedPath(path); }
+  std::string stateFolder() const override { return in_.stateFolder(); }
+  bool makePrivateFolder(const std::string& path) override { return in_.makePrivateFolder(path); }
+  bool renameNoReplace(const std::string& from, const std::string& to) override {
+    return in_.renameNoReplace(from, to);
+  }
+  std::optional<std::string> moveAside(const std::string& path, const std::string& label) override {
+    return in_.moveAside(path, label);
+  }
+  FolderLock lockProgramFolder() override { return in_.lockProgramFolder(); }
+
+ private:
+  Files& in_;
+  std::string watched_;
+  std::function<void()> race_;
+};
+
+// A file renamed onto the recovery file's name just as the writer has looked at it, before
+// it removes the file: the writer never removes it.
+TEST(OwnFiles, TheRecoveryWriterRemovesNothingPutAtItsNameAsItLooks) {
+  OwnFiles f;
+  RacingFiles racing(f.s.files);
+  f.startAgain({}, 1000, &racing);
+  f.text(200, 300, "x");
+  f.kept();
+  const std::string path = f.path("Recovery.txt");
+  f.s.folder.write("theirs.txt", "1|theirs|1500|900|24|False|");
+  racing.after(path, [&] { fs::rename(f.path("theirs.txt"), path); });
+  f.save(f.path("saved.txt"));
+  f.p().pages.FinishRecoveryWrites();
+  EXPECT_EQ(read(path), "1|theirs|1500|900|24|False|");
+}
+
+// An offered recovery file is discarded as it was offered: one written over while its box
+// was open is someone else's now, and stays.
+TEST(OwnFiles, ADiscardRemovesOnlyTheFileOffered) {
+  for (const Meanwhile& c : kMeanwhile) {
+    SCOPED_TRACE(c.name);
+    OwnFiles f;
+    f.s.folder.write("Recovery.txt", kLeft);
+    std::string now;
+    f.desk().answerChoiceBox = [&](const ChoiceRequest&) {
+      c.act(f.path("Recovery.txt"));
+      now = read(f.path("Recovery.txt"));
+      return static_cast<int>(Pages::kRecoveryDiscard);
+    };
+    f.startAgain();
+    ASSERT_EQ(f.desk().choiceBoxCalls.size(), 1u);
+    if (c.theirs) {
+      EXPECT_EQ(read(f.path("Recovery.txt")), now);
+    } else {
+      EXPECT_FALSE(f.exists("Recovery.txt"));
+    }
+  }
+}
+
+// At the end of the run the options line replaces options only: never pages saved at its
+// name meanwhile (by another run, another program), nor anything else that is no options
+// file.
+TEST(OwnFiles, TheOptionsLineReplacesOnlyAnOptionsFile) {
+  std::string utf16("\xff\xfe", 2);
+  for (const char c : std::string("1013|0|||||1|0|1")) utf16 += std::string{c, '\0'};
+  const struct {
+    const char* what;
+    std::string put;  // at Options.txt, while the program runs
+    bool replaced;
+  } cases[] = {
+      {"a page file", kLeft, false},
+      {"a page file of one symbol", "1|a|1500|900|24|False|", false},
+      {"the options in UTF-16", utf16, false},
+      {"an options line edited by hand", "1013|0|||||0|1|0\r\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OwnFiles f;
+    f.s.folder.write("Options.txt", c.put);
+    f.endUnasked();
+    EXPECT_EQ(f.s.folder.read("Options.txt"), c.replaced ? "||||||1|0|1" : c.put);
+  }
+}
+
+// A file of the very form of the program's temporary files may be the user's: a page file
+// saved under that name stays whatever the program writes beside it.
+TEST(OwnFiles, NoWriteOfTheProgramRemovesAFileForItsNameAlone) {
+  const struct {
+    const char* writer;
+    const char* name;  // the user's page file
+    std::function<void(OwnFiles&)> write;
+  } cases[] = {
+      {"the recovery writer", "Recovery.txt.0123456789ab.tmp",
+       [](OwnFiles& f) {
+         f.text("y");
+         f.kept();
+         f.text("z");
+         f.kept();
+       }},
+      {"the options line at the end", "Options.txt.0123456789ab.tmp",
+       [](OwnFiles& f) { f.endUnasked(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.writer);
+    OwnFiles f;
+    f.text(200, 300, "x");
+    f.kept();
+    f.save(f.path(c.name));
+    const std::string saved = f.s.folder.read(c.name);
+    ASSERT_EQ(saved.rfind("1|x|", 0), 0u);
+    c.write(f);
+    EXPECT_EQ(f.s.folder.read(c.name), saved);
   }
 }
 
@@ -330,6 +561,98 @@ TEST(OwnFiles, PagesKeptNowhereAreSaidInTheWindowAndTriedAgain) {
       fs::permissions(f.s.folder.path(), fs::perms(0755));
     }
   }
+}
+
+// The box that says no place keeps the pages comes once the keyboard has been quiet for a
+// moment, never while the user types (in the window or in another): while it is up every
+// timer waits, and a Return or a blank typed as it comes up would answer it unread.
+TEST(OwnFiles, PagesKeptNowhereAreSaidOnceTheKeyboardIsQuiet) {
+  OwnFiles f;
+  const std::string prompt = "Променените страници не можаха да бъдат запазени";
+  auto boxes = [&] {
+    return std::count_if(
+        f.desk().messageBoxCalls.begin(), f.desk().messageBoxCalls.end(),
+        [&](const SimDesktop::MessageBoxCall& b) { return b.prompt.rfind(prompt, 0) == 0; });
+  };
+  f.text(200, 300, "a");
+  fs::permissions(f.s.folder.path(), fs::perms(0555));
+  f.s.stateHome.write("kelvarin", "a file where the state folder should be");
+  {
+    ObeyFilePermissions obey;
+    ::testing::internal::CaptureStderr();
+    // A key every 400 ms for ten seconds (a Shift, which places nothing): the write comes
+    // due five seconds after the "a" and finds no place meanwhile.
+    for (int i = 0; i < 25; ++i) {
+      f.host().tap(vk::LShift);
+      f.advance(400);
+    }
+    f.p().pages.FinishRecoveryWrites();
+    EXPECT_EQ(boxes(), 0);
+    f.advance(1000);
+    EXPECT_EQ(boxes(), 0);  // 1.4 s after the last key
+    f.advance(2000);
+    EXPECT_EQ(boxes(), 1);
+    f.p().pages.FinishRecoveryWrites();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("kelvarin: the changed pages could not be written"), std::string::npos);
+  }
+  fs::permissions(f.s.folder.path(), fs::perms(0755));
+}
+
+// A write that found no place is tried again by the clock: a machine that kept the program
+// waiting (its timers tick once when it runs again) puts the next try off no further.
+TEST(OwnFiles, AWriteThatFoundNoPlaceIsTriedAgainByTheClock) {
+  OwnFiles f;
+  f.text(200, 300, "a");
+  fs::permissions(f.s.folder.path(), fs::perms(0555));
+  f.s.stateHome.write("kelvarin", "a file where the state folder should be");
+  {
+    ObeyFilePermissions obey;
+    ::testing::internal::CaptureStderr();
+    f.kept();
+    // Tried again and again: the tries are half a minute apart by now.
+    f.advance(90000);
+    f.p().pages.FinishRecoveryWrites();
+    // Put right while the program waits for 40 s, longer than the wait between two tries.
+    fs::permissions(f.s.folder.path(), fs::perms(0755));
+    f.host().stall(40000);
+    f.advance(1000);
+    f.p().pages.FinishRecoveryWrites();
+    ::testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(f.s.folder.read("Recovery.txt").rfind("1|a|", 0), 0u);
+}
+
+// A mount of the program folder at another place (mount --bind) leads to its files too, made
+// or not: a save through it is refused all the same.
+TEST(OwnFiles, ASaveThroughAMountOfTheProgramFolderIsRefused) {
+  // A mount namespace of this test's own, before any thread is made: nothing it mounts
+  // reaches the machine.
+  if (::unshare(CLONE_NEWNS) != 0 ||
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    GTEST_SKIP() << "no mount namespace may be made here";
+  OwnFiles f;
+  f.text(200, 300, "x");
+  f.kept();
+  const std::string recovery = f.s.folder.read("Recovery.txt");
+  TempFolder view;
+  ASSERT_EQ(::mount(f.s.folder.path().c_str(), view.path().c_str(), nullptr, MS_BIND, nullptr), 0);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{view.path()};
+  for (const char* name : {"Recovery.txt", "Recovery-2.txt", "Options.txt", kLockFileName}) {
+    SCOPED_TRACE(name);
+    const std::string to = view.file(name);
+    const bool there = fs::exists(to);
+    f.save(to);
+    ASSERT_TRUE(f.lastBox());
+    EXPECT_EQ(f.lastBox()->prompt, "Файлът не можа да бъде записан: " + to + kRefused);
+    EXPECT_EQ(fs::exists(to), there);
+  }
+  f.kept();
+  EXPECT_EQ(f.s.folder.read("Recovery.txt"), recovery);
+  EXPECT_TRUE(f.p().pages.PagesChanged());
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Saving all pages to a page file and loading them back, through the dialogs.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -499,30 +503,106 @@ TEST(PageFiles, ASaveThroughALinkReplacesTheFileItNames) {
   }
 }
 
-TEST(PageFiles, ASaveRemovesOnlyTheLeftoversOfEarlierSavesOfTheSameFile) {
+// A save writes its own file and nothing else: no file beside it is removed for its name
+// alone, not even one of the very form of the save's temporary files, which may be the
+// user's as well as one a save cut short left.
+TEST(PageFiles, ASaveTouchesNoOtherFileOfItsFolder) {
   namespace fs = std::filesystem;
   Files f;
-  const std::vector<std::string> leftovers = {"pages.txt.0123456789ab.tmp",
-                                              "pages.txt.ffffffffffff.tmp"};
-  const std::vector<std::string> kept = {
-      "pages.txt.0123456789AB.tmp",   // not the hex the program writes
-      "pages.txt.0123456789a.tmp",    // eleven digits
-      "pages.txt.0123456789abc.tmp",  // thirteen
-      "pages.txt.0123456789ab.tmp~",  // another name
-      "other.txt.0123456789ab.tmp",   // another file's
-      "xpages.txt.0123456789ab.tmp", "pages.txt.tmp",
+  const std::string theirs = "1|theirs|1500|900|24|False|";
+  const std::vector<std::string> others = {
+      "pages.txt.0123456789ab.tmp",
+      "pages.txt.ffffffffffff.tmp",  // the temporary files' form
+      "pages.txt.0123456789AB.tmp",
+      "pages.txt.0123456789a.tmp",
+      "pages.txt.0123456789abc.tmp",
+      "pages.txt.0123456789ab.tmp~",
+      "other.txt.0123456789ab.tmp",
+      "xpages.txt.0123456789ab.tmp",
+      "pages.txt.tmp",
   };
-  for (const std::string& n : leftovers) f.s.folder.write(n, "1|half");
-  for (const std::string& n : kept) f.s.folder.write(n, "theirs");
-  fs::create_directory(f.path("pages.txt.00000000000a.tmp"));  // a folder of that name stays
+  for (const std::string& n : others) f.s.folder.write(n, theirs);
+  fs::create_directory(f.path("pages.txt.00000000000a.tmp"));
   fs::create_symlink(f.path("other.txt"), f.path("pages.txt.00000000000b.tmp"));
   f.text(200, 300, "x");
   f.save(f.path("pages.txt"));
+  f.text("y");
+  f.save(f.path("pages.txt"));
   EXPECT_EQ(f.s.folder.read("pages.txt").rfind("1|x|", 0), 0u);
-  for (const std::string& n : leftovers) EXPECT_FALSE(fs::exists(f.path(n))) << n;
-  for (const std::string& n : kept) EXPECT_EQ(f.s.folder.read(n), "theirs") << n;
+  for (const std::string& n : others) EXPECT_EQ(f.s.folder.read(n), theirs) << n;
   EXPECT_TRUE(fs::is_directory(f.path("pages.txt.00000000000a.tmp")));
   EXPECT_TRUE(fs::is_symlink(f.path("pages.txt.00000000000b.tmp")));
+  // Nor is anything of its own left beside it.
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(f.s.folder.path())) ++entries;
+  EXPECT_EQ(entries, others.size() + 5);  // the two above, pages.txt, Simbol and the lock
+}
+
+// A save the system cuts short (the program killed in the middle of writing, here by the
+// file-size limit's signal) leaves the old file as it was and nothing beside it.
+TEST(PageFiles, ASaveCutShortLeavesNothingBehind) {
+  namespace fs = std::filesystem;
+  TempFolder folder;
+  folder.write("pages.txt", "1|old|1500|900|24|False|");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_DFL);
+    const rlimit noCore{0, 0}, small{4096, 4096};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    LocalFiles files(folder.path());
+    files.replaceContent(folder.file("pages.txt"), std::string(1 << 20, '1'));
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  EXPECT_EQ(folder.read("pages.txt"), "1|old|1500|900|24|False|");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(folder.path()))
+    left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"pages.txt"});
+}
+
+// Whatever name the folder takes is saved under, however long: the temporary file beside
+// it fits the folder too.
+TEST(PageFiles, ANameAsLongAsTheFolderTakesIsSaved) {
+  std::string cyrillic;
+  for (int i = 0; i < 7; ++i) cyrillic += "ж";  // two bytes each
+  const struct {
+    const char* what;
+    std::string name;
+    const char* reason;  // why it is refused; nullptr when it is saved
+  } cases[] = {
+      {"239 bytes", std::string(235, 'a') + ".txt", nullptr},
+      {"247 bytes", std::string(243, 'b') + ".txt", nullptr},
+      {"255 bytes, the cut falling in a letter", std::string(237, 'c') + cyrillic + ".txt",
+       nullptr},
+      {"256 bytes: too long for the folder itself", std::string(252, 'd') + ".txt",
+       "името е твърде дълго"},
+  };
+  Files f;
+  f.text(200, 300, "x");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string to = f.path(c.name);
+    f.save(to);
+    ASSERT_TRUE(f.lastBox());
+    if (c.reason) {
+      EXPECT_EQ(f.lastBox()->prompt,
+                "Файлът не можа да бъде записан: " + to + "\nПричина: " + c.reason + ".");
+      std::error_code tooLong;
+      EXPECT_FALSE(std::filesystem::exists(to, tooLong));
+    } else {
+      EXPECT_EQ(f.lastBox()->prompt, "Вашето име за запис е: " + to);
+      EXPECT_EQ(f.s.folder.read(c.name).rfind("1|x|", 0), 0u);
+    }
+  }
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(f.s.folder.path()))
+    ++entries;
+  EXPECT_EQ(entries, 5u);  // the three saved, Simbol and the lock
 }
 
 TEST(PageFiles, TheNameChosenIsTakenWithoutTheBlanksAroundIt) {

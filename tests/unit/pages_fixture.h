@@ -178,11 +178,13 @@ struct RestartDesk : PageFileDesk {
   }
   // Starts a new run in the same folder (the one running ends unasked first), and lets
   // `settle` pass (by default past its start-up steps); beforeTicks runs between its load
-  // step and its first tick.
-  void startAgain(const std::function<void()>& beforeTicks = {}, Millis settle = 1000) {
+  // step and its first tick. The run reaches its files through `files` when given (one
+  // that hands on to the fixture's own).
+  void startAgain(const std::function<void()>& beforeTicks = {}, Millis settle = 1000,
+                  Files* files = nullptr) {
     if (s.prog && !p().closed()) p().close();
     s.prog.reset();
-    s.prog = std::make_unique<Program>(s.host.desktop, s.files, s.host.scheduler);
+    s.prog = std::make_unique<Program>(s.host.desktop, files ? *files : s.files, s.host.scheduler);
     p().start();
     // Where the first run's window stood, as the user left it.
     w().Left = 1500;

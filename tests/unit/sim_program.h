@@ -48,8 +48,9 @@ class TempFolder {
 };
 
 struct SimProgram {
-  // The user's state folder is the test's own too, outside the program folder.
-  SimProgram() : files(folder.path(), stateFolder()) {
+  // The user's state folder is the test's own too, outside the program folder; the
+  // program's own file would stand in the program folder.
+  SimProgram() : files(folder.path(), stateFolder(), folder.file("kelvarin")) {
     prog = std::make_unique<Program>(host.desktop, files, host.scheduler);
   }
   Program& p() { return *prog; }

@@ -1,0 +1,209 @@
+#include "pages/own_files.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+#include <utility>
+
+#include "app/options.h"
+#include "pages/page_file.h"
+
+namespace kel {
+
+std::string OwnFiles::optionsPath() const {
+  return joinPath(files_.programFolder(), kOptionsFileName);
+}
+
+std::string OwnFiles::recoveryPath(int n, bool inStateFolder) const {
+  const std::string number = n <= 1 ? std::string() : "-" + std::to_string(n);
+  if (!inStateFolder) return joinPath(files_.programFolder(), "Recovery" + number + ".txt");
+  const std::string state = files_.stateFolder();
+  if (state.empty()) return {};
+  return joinPath(state, nameForFolder("Recovery", files_.programFolder()) + number + ".txt");
+}
+
+std::vector<std::string> OwnFiles::recoveryNames() const {
+  std::vector<std::string> names;
+  for (const bool inStateFolder : {false, true}) {
+    for (int n = 1; n <= kMaxRecoveryFiles; ++n) {
+      std::string path = recoveryPath(n, inStateFolder);
+      if (path.empty()) break;
+      names.push_back(std::move(path));
+    }
+  }
+  return names;
+}
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool startsEnds(const std::string& name, std::string_view start, std::string_view end) {
+  return name.size() >= start.size() + end.size() && name.compare(0, start.size(), start) == 0 &&
+         name.compare(name.size() - end.size(), end.size(), end) == 0;
+}
+
+// Recovery.txt, Recovery-2.txt ..., those of the state folder, and those set aside
+// (Recovery.refused-<date>-<time>.txt): someone's only copy of their pages, every one.
+bool isRecoveryName(const std::string& name) { return startsEnds(name, "Recovery", ".txt"); }
+
+}  // namespace
+
+bool OwnFiles::sameFolder(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  if (files_.resolvedPath(a) == files_.resolvedPath(b)) return true;
+  // Another way to the same folder: a mount of it (mount --bind) has another path.
+  const std::optional<FileIdentity> x = files_.identity(a);
+  const std::optional<FileIdentity> y = x ? files_.identity(b) : std::nullopt;
+  return y && y->sameFile(*x);
+}
+
+bool OwnFiles::standsFor(const std::string& name, const std::string& path) {
+  if (path.empty()) return false;
+  if (files_.resolvedPath(name) == files_.resolvedPath(path)) return true;
+  const std::optional<FileIdentity> file = files_.identity(name);
+  if (file) {
+    // Another name of a file that is there: a second hard link, a mount.
+    const std::optional<FileIdentity> ours = files_.identity(path);
+    return ours && ours->sameFile(*file);
+  }
+  // One not there yet: the same name in the same folder, however the folder is reached.
+  const std::string target = files_.resolvedPath(name);
+  return nameOf(target) == nameOf(path) && sameFolder(folderOf(target), folderOf(path));
+}
+
+bool OwnFiles::keptForItself(const std::string& name) {
+  const std::string target = files_.resolvedPath(name);
+  const std::string folder = folderOf(target), file = nameOf(target);
+  const std::string program = files_.programFolder();
+  // The program itself and its pictures: saved over, it would no longer run or place them.
+  if (standsFor(name, files_.programFile())) return true;
+  if (sameFolder(folder, joinPath(program, "Simbol"))) return true;
+  // In a folder a program of ours runs or ran from (this one, or one that holds a lock
+  // file): a page file saved there would be offered, and discarded, as a run's pages, taken
+  // away by that run's writer, written over by its options line, or break its one-run lock.
+  const bool programFolder = sameFolder(folder, program) ||
+                             files_.identity(joinPath(folder, kLockFileName), false).has_value();
+  if (programFolder && (isRecoveryName(file) || file == kOptionsFileName || file == kLockFileName))
+    return true;
+  // The state folder holds those of every program folder that could not keep its own.
+  if (sameFolder(folder, files_.stateFolder()) &&
+      (isRecoveryName(file) || startsEnds(file, "Kelvarin", ".lock")))
+    return true;
+  // A second hard link of one of them, elsewhere.
+  std::vector<std::string> own = recoveryNames();
+  own.push_back(optionsPath());
+  own.push_back(joinPath(program, kLockFileName));
+  own.push_back(stateLockPath(files_.stateFolder(), program));
+  return std::any_of(own.begin(), own.end(),
+                     [&](const std::string& path) { return standsFor(name, path); });
+}
+
+std::string OwnFiles::recoveryFileOf(const std::string& name) {
+  for (const std::string& path : recoveryNames())
+    if (standsFor(name, path)) return path;
+  return {};
+}
+
+bool OwnFiles::mayWriteOptions() {
+  const FileRead file = files_.read(optionsPath(), kOptionsMaxBytes);
+  if (file.outcome == ReadOutcome::Missing) return true;
+  // Too large, no regular file, unreadable: nothing the options line may replace.
+  if (file.outcome != ReadOutcome::Read) return false;
+  if (!isOptionsText(file.content)) return false;
+  // A page file saved there (by another run, another program) is someone's pages.
+  const std::optional<std::vector<PageFileRecord>> pages = parsePageFile(file.content);
+  return !pages || pages->empty();
+}
+
+// --- the recovery file -------------------------------------------------------------------------
+
+OwnFiles::Stamp OwnFiles::stampOf(const std::string& text) {
+  return {text.size(), std::hash<std::string_view>{}(text)};
+}
+
+RecoveryWriter& OwnFiles::writer() {
+  if (!writer_) {
+    // A file an earlier run left is that run's pages, offered until the user loads or
+    // discards it: the writer takes the first name at which nothing stands.
+    std::vector<std::vector<std::string>> places(2);
+    for (const bool inStateFolder : {false, true}) {
+      for (int n = 1; n <= kMaxRecoveryFiles; ++n) {
+        std::string path = recoveryPath(n, inStateFolder);
+        if (path.empty()) break;
+        places[inStateFolder ? 1 : 0].push_back(std::move(path));
+      }
+    }
+    writer_ = std::make_unique<RecoveryWriter>(files_, std::move(places));
+  }
+  return *writer_;
+}
+
+void OwnFiles::keepPages(std::string pages, bool again) {
+  const std::optional<Stamp> stamp =
+      pages.empty() ? std::nullopt : std::optional<Stamp>(stampOf(pages));
+  if (stamp == asked_ && !again) return;
+  asked_ = stamp;
+  // Nothing to keep: a file this run wrote goes (it never wrote one when it was never asked).
+  if (pages.empty()) {
+    if (writer_) writer_->remove();
+    return;
+  }
+  writer().replace(std::move(pages));
+}
+
+bool OwnFiles::takeOver(const std::string& path, const std::string& bytes) {
+  if (!writer().adopt(path, bytes)) return false;
+  // Written again once the pages are placed, also when they come to what the file holds: a
+  // file this run kept its pages in before goes with that write.
+  asked_.reset();
+  return true;
+}
+
+void OwnFiles::discard(const std::string& path, const std::string& bytes) {
+  const std::optional<FileIdentity> at = files_.identity(path, false);
+  if (at) removeIfStillTheFile(files_, KeptFile{path, *at, contentHash(bytes)});
+}
+
+std::optional<std::string> OwnFiles::setAsideRefused(const std::string& path) {
+  return files_.moveAside(path, "refused");
+}
+
+void OwnFiles::finish() {
+  if (writer_) writer_->finish();
+}
+
+void OwnFiles::abandon() {
+  if (writer_) writer_->abandon();
+}
+
+std::optional<std::vector<std::string>> OwnFiles::keptNowhere() {
+  std::optional<std::vector<std::string>> failed;
+  if (writer_) failed = writer_->lastFailure();
+  // Kept (or nothing left to keep): a later failure is tried again from the start.
+  if (!failed) retryWait_ = retryAt_ = 0;
+  return failed;
+}
+
+bool OwnFiles::retryDue() {
+  if (!writer_ || !writer_->lastFailure() || writer_->busy()) return false;
+  const Millis now = clock_.now();
+  // The first look at a failure tries again at once.
+  if (retryWait_ > 0 && now < retryAt_) return false;
+  retryWait_ = retryWait_ == 0
+                   ? 1000
+                   : std::min<Millis>(2 * retryWait_, kRecoveryRetryLongestSeconds * 1000);
+  retryAt_ = now + retryWait_;
+  return true;
+}
+
+}  // namespace kel
