@@ -289,6 +289,20 @@ Millis submitIntegral(PaletteUser& u, const char* upper, const char* lower) {
   return at;
 }
 
+// The x and the y typed after the sign's limits stand behind the sign, on its line, one
+// after the other (the anchor is where the sign was placed, in pixels).
+void expectXYBehindTheSign(PaletteUser& u, double ax, double ay) {
+  Program& p = u.p();
+  ASSERT_EQ(p.SymbolCount, 9);
+  const Label& x = u.w().Label3[8];
+  const Label& y = u.w().Label3[9];
+  EXPECT_EQ(x.Caption, "x");
+  EXPECT_EQ(y.Caption, "y");
+  EXPECT_EQ(x.Left, p.surface.InsertXFor(ax + 20));
+  EXPECT_EQ(x.Top + x.Height / 2, p.surface.InsertYFor(ay));
+  EXPECT_EQ(y.Left, x.Left + x.Width);
+}
+
 // Keys typed while the limits are being typed wait, and are typed behind the sign once the
 // limits stand, on the sign's line, in the order they were typed.
 TEST(LimitsDialogs, KeysTypedWhileTheLimitsArePlacedFollowTheSign) {
@@ -303,16 +317,9 @@ TEST(LimitsDialogs, KeysTypedWhileTheLimitsArePlacedFollowTheSign) {
     u.host().at(enter + 140 + after, [&u] { u.host().tap('Y', 40); });
     u.advance(5000);
     // The sign, the six characters of the limits, then x and y.
-    ASSERT_EQ(p.SymbolCount, 9);
+    expectXYBehindTheSign(u, ax, ay);
     EXPECT_EQ(p.SymbolKind[1], "1050");
     for (int n = 2; n <= 7; ++n) EXPECT_TRUE(w.Label3[n].Font.Bold) << n;  // small
-    const Label& x = w.Label3[8];
-    const Label& y = w.Label3[9];
-    EXPECT_EQ(x.Caption, "x");
-    EXPECT_EQ(y.Caption, "y");
-    EXPECT_EQ(x.Left, p.surface.InsertXFor(ax + 20));
-    EXPECT_EQ(x.Top + x.Height / 2, p.surface.InsertYFor(ay));
-    EXPECT_EQ(y.Left, x.Left + x.Width);
     EXPECT_EQ(p.BoundsQueueState, 0);
   }
 }
@@ -327,7 +334,6 @@ TEST(LimitsDialogs, KeysTypedRightAfterSubmitWhileTheProgramIsHeldUpFollowTheSig
     SCOPED_TRACE(testing::Message() << "x " << after << " ms after Enter");
     PaletteUser u;
     Program& p = u.p();
-    MainWindow& w = u.w();
     const double ax = p.PointerX, ay = p.PointerY;
     LimitsDialogForm& f = open(u, 1);
     f.Text1.setText("abc");
@@ -340,14 +346,7 @@ TEST(LimitsDialogs, KeysTypedRightAfterSubmitWhileTheProgramIsHeldUpFollowTheSig
     u.host().stall(after + 200);
     EXPECT_FALSE(f.Visible);
     u.advance(5000);
-    ASSERT_EQ(p.SymbolCount, 9);
-    const Label& x = w.Label3[8];
-    const Label& y = w.Label3[9];
-    EXPECT_EQ(x.Caption, "x");
-    EXPECT_EQ(y.Caption, "y");
-    EXPECT_EQ(x.Left, p.surface.InsertXFor(ax + 20));
-    EXPECT_EQ(x.Top + x.Height / 2, p.surface.InsertYFor(ay));
-    EXPECT_EQ(y.Left, x.Left + x.Width);
+    expectXYBehindTheSign(u, ax, ay);
     EXPECT_EQ(f.Text1.Text(), "abc");
     EXPECT_EQ(f.Text2.Text(), "def");
   }

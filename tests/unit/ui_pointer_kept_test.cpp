@@ -35,6 +35,17 @@ void typeKey(Ui& u, int key, bool shift = false) {
   u.advance(75);
 }
 
+// A started program whose user clicked on the page and typed an A there.
+struct ATyped : Ui {
+  ATyped() : Ui(true) {
+    moveTo(screenOf(1500, 2000));
+    advance(100);
+    click(*this);
+    advance(200);
+    typeKey(*this, 'A');
+  }
+};
+
 enum class MoveAt { BeforeThePlacement, BetweenPlacementAndAfterStep, AfterEverything };
 
 TEST(PointerKept, APaletteClickRightAfterTypingReachesItsButton) {
@@ -90,14 +101,9 @@ TEST(PointerKept, APaletteClickRightAfterTypingReachesItsButton) {
 TEST(PointerKept, TypingOnThePageAgainBringsThePointerBack) {
   // Moved away over the panel, the pointer stays there while keys are typed; moved back
   // onto the page, the next key takes it to the insertion point again.
-  Ui u(true);
+  ATyped u;
   Program& p = u.p();
   MainWindow& w = u.w();
-  u.moveTo(u.screenOf(1500, 2000));
-  u.advance(100);
-  click(u);
-  u.advance(200);
-  typeKey(u, 'A');
   u.advance(100);
   const PointPx panel = u.over(w.Command7);  // resting on a palette button
   u.moveTo(panel);
@@ -128,14 +134,9 @@ TEST(PointerKept, AClickOnThePageWhileThePointerReturnIsDueSetsTheInsertionPoint
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.pressBeforeTick << " ms before the tick, released "
                                     << c.releaseAfterTick << " ms after it");
-    Ui u(true);
+    ATyped u;
     Program& p = u.p();
     MainWindow& w = u.w();
-    u.moveTo(u.screenOf(1500, 2000));
-    u.advance(100);
-    click(u);
-    u.advance(200);
-    typeKey(u, 'A');
     const PointPx button = u.over(w.Command8);  // the square root
     u.moveTo(button);
     u.advance(300);
