@@ -23,7 +23,7 @@ void Input::AppendQueueItem(const std::string& code, const std::string& shift) {
   w.List1.AddItem(code);
   w.List2.AddItem(shift);
   p.QueueLength += 1;
-  p.note("queue", w.List1.ListCount() - 1, '"' + code + '"', playing_ ? "while-playing" : "");
+  p.note("queue", w.List1.ListCount() - 1, Quoted{code}, playing_ ? "while-playing" : "");
   // Queued at a later moment than the item before it: a change of its own. On time the
   // step of a placement runs before anything queued later is played; a late tick (a loaded
   // machine) could bring the two together, and one Undo would then take back two of the
@@ -51,8 +51,8 @@ void Input::InsertQueueItem(int position, const std::string& code, const std::st
   auto& codes = w.List1.Items.edit();
   auto& shifts = w.List2.Items.edit();
   codes.insert(codes.begin() + position, code);
-  p.note("queue-insert", position, '"' + code + '"');
   shifts.insert(shifts.begin() + position, shift);
+  p.note("queue-insert", position, Quoted{code});
   // The chord marks of the items it goes in front of move along with them.
   for (std::deque<int>* marks : {&p.CtrlChordItems, &ownStepItems_})
     for (int& at : *marks)
@@ -86,7 +86,7 @@ void Input::Timer1_Timer() {
   if (isOwnStepItem(next) && w.Timer4.Enabled() && w.Timer4.due() <= p.scheduler.now()) return;
   w.List1.ListIndex = next;
   w.List2.ListIndex = next;
-  p.note("play", next, '"' + w.List1.Text() + '"', "late", w.Timer1.lateBy());
+  p.note("play", next, Quoted{w.List1.Items[static_cast<size_t>(next)]}, "late", w.Timer1.lateBy());
   // From here the item counts as played: a failure ends this tick only, and the next
   // tick goes on with the next item.
   try {

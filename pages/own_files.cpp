@@ -22,15 +22,20 @@ std::string OwnFiles::recoveryPath(int n, bool inStateFolder) const {
   return joinPath(state, nameForFolder("Recovery", files_.programFolder()) + number + ".txt");
 }
 
-std::vector<std::string> OwnFiles::recoveryNames() const {
+std::vector<std::string> OwnFiles::recoveryNamesIn(bool inStateFolder) const {
   std::vector<std::string> names;
-  for (const bool inStateFolder : {false, true}) {
-    for (int n = 1; n <= kMaxRecoveryFiles; ++n) {
-      std::string path = recoveryPath(n, inStateFolder);
-      if (path.empty()) break;
-      names.push_back(std::move(path));
-    }
+  for (int n = 1; n <= kMaxRecoveryFiles; ++n) {
+    std::string path = recoveryPath(n, inStateFolder);
+    if (path.empty()) break;
+    names.push_back(std::move(path));
   }
+  return names;
+}
+
+std::vector<std::string> OwnFiles::recoveryNames() const {
+  std::vector<std::string> names = recoveryNamesIn(false);
+  const std::vector<std::string> state = recoveryNamesIn(true);
+  names.insert(names.end(), state.begin(), state.end());
   return names;
 }
 
@@ -135,14 +140,7 @@ RecoveryWriter& OwnFiles::writer() {
   if (!writer_) {
     // A file an earlier run left is that run's pages, offered until the user loads or
     // discards it: the writer takes the first name at which nothing stands.
-    std::vector<std::vector<std::string>> places(2);
-    for (const bool inStateFolder : {false, true}) {
-      for (int n = 1; n <= kMaxRecoveryFiles; ++n) {
-        std::string path = recoveryPath(n, inStateFolder);
-        if (path.empty()) break;
-        places[inStateFolder ? 1 : 0].push_back(std::move(path));
-      }
-    }
+    std::vector<std::vector<std::string>> places{recoveryNamesIn(false), recoveryNamesIn(true)};
     writer_ = std::make_unique<RecoveryWriter>(files_, std::move(places));
   }
   return *writer_;

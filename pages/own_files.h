@@ -46,6 +46,8 @@ class OwnFiles {
   // options file, then those of the state folder (none without one). The next start offers
   // what stands at them.
   std::vector<std::string> recoveryNames() const;
+  // Those of one place: beside the options file, or in the state folder (none without one).
+  std::vector<std::string> recoveryNamesIn(bool inStateFolder) const;
 
   // --- which files are the program's -----------------------------------------------------------
   // Whether a save to this name would write over a file the program keeps for itself, or

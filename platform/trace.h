@@ -6,10 +6,20 @@
 #pragma once
 
 #include <cstdio>
+#include <ostream>
 #include <sstream>
 #include <string>
 
 namespace kel {
+
+// A text written between double quotes (a caption, a queue code that may be empty or hold
+// blanks). It only refers to the text: nothing is built while the account is off.
+struct Quoted {
+  const std::string& text;
+};
+inline std::ostream& operator<<(std::ostream& out, const Quoted& q) {
+  return out << '"' << q.text << '"';
+}
 
 class Trace {
  public:

@@ -142,7 +142,7 @@ void Surface::PlaceTextSymbol(const std::string& caption, double fontSize, bool 
   l.Top = p.InsertY - l.Height / 2;
   l.Left = p.InsertX;
   if (p.PlacingFromFile != 1)
-    p.note("place", n, '"' + caption + '"', "at", l.Left, l.Top, "page", w.Frame5.Width,
+    p.note("place", n, Quoted{caption}, "at", l.Left, l.Top, "page", w.Frame5.Width,
            w.Frame5.Height, "pointer", p.PointerX, p.PointerY);
 
   if (p.BarOpen == 1) StretchOpenBar(n, l.Width);
