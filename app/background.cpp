@@ -92,6 +92,9 @@ void App::Frame6_MouseMove(int, int, double, double) {
 }
 
 void App::Frame5_MouseDown(int, int, double, double) {
+  // The keys typed from now on are for the formula: no list, check box or line the user
+  // clicked before keeps the focus, and with it the keys.
+  p.surface.ParkKeyboardFocus();
   if (p.PointerOverForm8 == 1) return;
   // While a limits dialog's limits are placed, the point the click gives waits for them.
   if (p.input.LimitsBeingPlaced()) {

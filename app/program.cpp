@@ -105,6 +105,7 @@ void Program::wireEvents() {
   w.Text8.Change = [this] { evaluation.Text8_Change(); };
   w.Check1.Click = [this] { evaluation.Check1_Click(); };
   w.Gradusi.Click = [this] { evaluation.Gradusi_Click(); };
+  w.Check3.Click = [this] { evaluation.Check3_Click(); };
   w.Text1.Click = [this] { evaluation.Text1_Click(); };
   w.Text8.Click = [this] { evaluation.Text8_Click(); };
   w.Command17.Click = [this] { evaluation.Command17_Click(); };

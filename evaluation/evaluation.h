@@ -49,6 +49,10 @@ class Evaluation {
   // Rounding or the angle unit changed: the last expression again.
   void Check1_Click();
   void Gradusi_Click();
+  // The settings' controls act on a click, and then give the keyboard focus back to the
+  // focus sink: the keys the capture types into the formula would reach them too (an arrow
+  // or a letter would pick another angle unit, a blank tick the box again).
+  void Check3_Click();
   void Text1_Click();
   void Text8_Click();
   // The "=" button of the result row (also Ctrl+R): types the current result into the

@@ -55,6 +55,7 @@ void Evaluation::Check1_Click() {
   skipOnFailure([&] { RRavno2(); });
   w.Text8.setText(w.Text12.Text());
   p.BusyFlag = 0;
+  p.surface.ParkKeyboardFocus();
 }
 
 void Evaluation::Gradusi_Click() {
@@ -63,7 +64,10 @@ void Evaluation::Gradusi_Click() {
   skipOnFailure([&] { RRavno2(); });
   w.Text8.setText(w.Text12.Text());
   p.desktop.bringToFront(w);
+  p.surface.ParkKeyboardFocus();
 }
+
+void Evaluation::Check3_Click() { p.surface.ParkKeyboardFocus(); }
 
 void Evaluation::Text1_Click() { p.desktop.bringToFront(p.Form1); }
 

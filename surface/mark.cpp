@@ -41,6 +41,7 @@ int pressedHalf(double x, double width) {
 
 void Surface::Image3_MouseDown(int index, int, int, double x, double) {
   MainWindow& w = p.Form1;
+  ParkKeyboardFocus();
   w.Timer27.setEnabled(true);
   p.PressedSymbolIndex = index;
   p.PressedSymbolHalf =
@@ -49,6 +50,7 @@ void Surface::Image3_MouseDown(int index, int, int, double x, double) {
 
 void Surface::Label3_MouseDown(int index, int, int, double x, double) {
   MainWindow& w = p.Form1;
+  ParkKeyboardFocus();
   w.Timer27.setEnabled(true);
   p.PressedSymbolIndex = index;
   p.PressedSymbolHalf =

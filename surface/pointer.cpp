@@ -195,8 +195,10 @@ void Surface::ZapomniTuk2() {
   // What the button has placed at the insertion point goes there without the pointer: it
   // stays on the button, where the user goes on clicking.
   LeavePointerWithUser();
-  p.desktop.setFocus(p.Form1, p.Form1.Command63);
+  ParkKeyboardFocus();
 }
+
+void Surface::ParkKeyboardFocus() { p.desktop.setFocus(p.Form1, p.Form1.Command63); }
 
 void Surface::MovePointerToInsertionPoint() {
   SetPointer(pixelForPointer(p.PointerX), pixelForPointer(p.PointerY));

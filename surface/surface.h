@@ -29,6 +29,11 @@ class Surface {
   void ReadZonePoint();
   void ReadDispatchPoint();
   void ZapomniTuk2();
+  // The keyboard focus goes to the focus sink Command63: keys typed for the formula must
+  // reach no control of the window (a list, a check box, a line), which the window system
+  // gives them as well while it has the focus. Run by a button's click, and by a press on
+  // the page, which leaves the control last clicked.
+  void ParkKeyboardFocus();
 
   // InsertY and then InsertX from PointerX/PointerY and the main window's place.
   void ComputeInsertPoint();

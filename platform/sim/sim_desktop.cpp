@@ -1,6 +1,7 @@
 #include "platform/sim/sim_desktop.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -316,8 +317,19 @@ bool SimDesktop::dispatchCaptured(int kind, int button) {
   return true;
 }
 
+namespace {
+
+// A press of the left button gives these the keyboard focus, as on the real desktop; the
+// others (a label, a picture, a frame) take none.
+bool takesFocusOnPress(const Control& c) {
+  return c.Kind == ControlKind::TextBox || c.Kind == ControlKind::CheckBox ||
+         c.Kind == ControlKind::ListBox || c.Kind == ControlKind::ComboBox;
+}
+
+}  // namespace
+
 void SimDesktop::dispatchMouse(int kind, int button) {
-  eventTime_ = static_cast<EventTime>(clock_.now());
+  eventTime_ = eventTimeNow();
   if (kind != 1 && dispatchCaptured(kind, button)) return;
   double cx = 0, cy = 0;
   Form* f = formAt(pointer_.x, pointer_.y, cx, cy);
@@ -347,13 +359,19 @@ void SimDesktop::dispatchMouse(int kind, int button) {
     }
     return;
   }
-  if (kind == 1 && button == 1 && c->Kind == ControlKind::TextBox) {
+  if (kind == 1 && button == 1 && takesFocusOnPress(*c)) {
     focusForm_ = f;
     focus_ = c;
   }
   // Copies run: a handler may unload the very control that owns it.
   const MouseHandler h = kind == 0 ? c->MouseMove : kind == 1 ? c->MouseDown : c->MouseUp;
   if (h) h(buttons, shiftState(), x, y);
+  // A check box ticks or unticks itself before its click event, as the real one does.
+  if (kind == 2 && button == 1 && c->Kind == ControlKind::CheckBox && f->Loaded &&
+      stillLoaded(*f, c)) {
+    auto* box = static_cast<CheckBox*>(c);
+    box->Value = box->Value == 0 ? 1 : 0;
+  }
   if (kind == 2 && button == 1 && f->Loaded && stillLoaded(*f, c) && c->Click) {
     const std::function<void()> click = c->Click;
     click();
@@ -392,7 +410,7 @@ void SimDesktop::userKeyDown(int vk) {
   // Once full, the presses typed first are the ones kept.
   if (press && vk != 0) {
     const KeyPress k{vk, (shiftState() & 1) != 0, (shiftState() & 2) != 0, down_[vk::LMenu],
-                     static_cast<EventTime>(clock_.now())};
+                     eventTimeNow()};
     for (std::deque<KeyPress>& list : presses_)
       if (list.size() < kMaxKeyPresses) list.push_back(k);
   }
@@ -437,10 +455,10 @@ void SimDesktop::deliverHeldKeyEvents() {
 
 void SimDesktop::typeIntoFocus(int vk) {
   if (holding_) {
-    heldKeys_.push_back({vk, shiftState(), static_cast<EventTime>(clock_.now())});
+    heldKeys_.push_back({vk, shiftState(), eventTimeNow()});
     return;
   }
-  eventTime_ = static_cast<EventTime>(clock_.now());
+  eventTime_ = eventTimeNow();
   typeIntoFocus(vk, shiftState());
 }
 
@@ -449,6 +467,17 @@ void SimDesktop::typeIntoFocus(int vk, int shift) {
   if (c && c->Kind == ControlKind::CommandButton) {
     // The handler may hide or unload the button's window: the copy runs whatever it does.
     if (auto handler = static_cast<CommandButton*>(c)->KeyDown) handler(vk, shift);
+    return;
+  }
+  if (c && c->Kind == ControlKind::CheckBox) {
+    if (vk != vk::Space || (shift & 6)) return;
+    auto* box = static_cast<CheckBox*>(c);
+    box->Value = box->Value == 0 ? 1 : 0;
+    if (auto click = box->Click) click();
+    return;
+  }
+  if (c && c->Kind == ControlKind::ListBox) {
+    keyIntoList(*static_cast<ListBox*>(c), vk, shift);
     return;
   }
   if (!c || c->Kind != ControlKind::TextBox) return;
@@ -469,6 +498,45 @@ void SimDesktop::typeIntoFocus(int vk, int shift) {
   }
   if (shift & 6) return;  // Ctrl and Alt chords type nothing
   if (const char ch = typedCharacter(vk, (shift & 1) != 0)) box->setText(box->Text() + ch);
+}
+
+void SimDesktop::keyIntoList(ListBox& list, int vk, int shift) {
+  if (shift & 6 || list.ListCount() == 0) return;
+  const int last = list.ListCount() - 1;
+  int to = list.ListIndex;
+  if (vk == vk::Up || vk == vk::Prior) to = std::max(0, to - 1);
+  if (vk == vk::Down || vk == vk::Next) to = std::min(last, to + 1);
+  if (vk == vk::Home) to = 0;
+  if (vk == vk::End) to = last;
+  // A letter or a digit picks the next entry that begins with it.
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) {
+    const char want = static_cast<char>(vk >= 'A' && vk <= 'Z' ? vk - 'A' + 'a' : vk);
+    for (int i = 1; i <= last + 1; ++i) {
+      const int at = (std::max(list.ListIndex.get(), -1) + i) % (last + 1);
+      const std::string& item = list.Items[static_cast<size_t>(at)];
+      if (!item.empty() && std::tolower(static_cast<unsigned char>(item[0])) == want) {
+        to = at;
+        break;
+      }
+    }
+  }
+  if (to == list.ListIndex) return;
+  list.ListIndex = to;
+  if (auto click = list.Click) click();
+}
+
+void SimDesktop::userPickListItem(ListBox& list, int index) {
+  double cx = 0, cy = 0;
+  Form* f = formAt(pointer_.x, pointer_.y, cx, cy);
+  double x = 0, y = 0;
+  if (!f || !f->Loaded || mouseTarget(*f, cx, cy, x, y) != &list) return;
+  eventTime_ = eventTimeNow();
+  if (!f->NeverActivates) activate(f);
+  focusForm_ = f;
+  focus_ = &list;
+  if (index < 0 || index >= list.ListCount() || index == list.ListIndex) return;
+  list.ListIndex = index;
+  if (auto click = list.Click) click();
 }
 
 void SimDesktop::userKeyUp(int vk) {

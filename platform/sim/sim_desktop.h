@@ -76,7 +76,14 @@ class SimDesktop : public Desktop {
   // A mouse button (vk::LButton, vk::RButton) at the pointer, with its events.
   void userButtonDown(int vk);
   void userButtonUp(int vk);
+  // The user picks an entry of the list under the pointer: the list takes the focus, and a
+  // change of its entry runs its click event.
+  void userPickListItem(ListBox& list, int index);
   void setScreenSizePx(int w, int h) { screenPx_ = {w, h}; }
+  // The times the desktop gives input events run on a clock of the window system's own (the
+  // X server's, which wraps every 49.7 days): this puts that clock ms further on, as weeks
+  // of a running desktop, or its wrap, would, without a tick of the program's timers.
+  void advanceEventClock(std::uint32_t ms) { eventClockOffset_ += ms; }
   // What the window system does with a window at the user's request (twips). Moving it
   // by its title bar only moves it (its moved event runs); every change of size or state
   // runs its resize event.
@@ -94,10 +101,12 @@ class SimDesktop : public Desktop {
   // --- the keyboard focus -------------------------------------------------------------
   // The control that setFocus or a click gave the focus last, while its window is shown
   // and the control visible and enabled; nullptr otherwise. A press of the left button on
-  // a text box gives it the focus. A key going down reaches the focused text box: its
-  // KeyDown runs, and the character the key types on a US keyboard (letters, digits, the
-  // blank and the punctuation keys, with Shift) is added to its text; Backspace takes the
-  // last character off.
+  // a text box, a check box or a list gives it the focus. A key going down reaches the
+  // focused text box: its KeyDown runs, and the character the key types on a US keyboard
+  // (letters, digits, the blank and the punctuation keys, with Shift) is added to its text;
+  // Backspace takes the last character off. Space ticks or unticks a focused check box,
+  // and the arrows, Home, End and a letter pick another entry of a focused list, each then
+  // running the control's click event, as the real controls do.
   Control* focusedControl() const;
   // The active window: the one shown or brought to the front last that may take the focus,
   // or the one the user pressed a button on (nullptr after a press on the bare desktop).
@@ -178,6 +187,10 @@ class SimDesktop : public Desktop {
   bool dispatchCaptured(int kind, int button);
   void typeIntoFocus(int vk);
   void typeIntoFocus(int vk, int shift);
+  void keyIntoList(ListBox& list, int vk, int shift);
+  EventTime eventTimeNow() const {
+    return static_cast<EventTime>(clock_.now()) + eventClockOffset_;
+  }
   Form* formAt(int x, int y, double& clientX, double& clientY) const;
   int shiftState() const;
   // Down as the program sees it: not a key that a box has.
@@ -198,6 +211,7 @@ class SimDesktop : public Desktop {
   // The time of the key or mouse event handled last, and the key events held for a program
   // held up.
   EventTime eventTime_ = 0;
+  EventTime eventClockOffset_ = 0;
   struct HeldKey {
     int vk, shift;
     EventTime time;
