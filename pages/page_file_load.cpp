@@ -20,6 +20,11 @@ void PageFileLoad::begin(std::vector<PageFileRecord> records, bool asSaved) {
   records_ = std::move(records);
   next_ = 0;
   asSaved_ = asSaved;
+  // The file says where its symbols go: placing them, and the page switches that come with
+  // it, move the insertion point alone. The user's pointer stays where they hold it (on
+  // Save, a page button, another window): moved onto the page at every share and page, it
+  // was under the user's next click, which then fell on the page instead of the button.
+  p.surface.LeavePointerWithUser();
   p.pages.Command72_Click(0);
   if (!records_.empty() && records_.front().page == 1) p.pages.VsichoGore();
   page_ = 1;
@@ -28,9 +33,10 @@ void PageFileLoad::begin(std::vector<PageFileRecord> records, bool asSaved) {
 
 std::optional<int> PageFileLoad::step() {
   const int shown = p.pages.PageShown();
-  // The placers move the pointer on by every symbol they place; loading leaves it where
-  // it was.
+  // The placers move the insertion point on by every symbol they place; loading leaves it
+  // where it was.
   const double pointerX = p.PointerX, pointerY = p.PointerY;
+  p.surface.LeavePointerWithUser();
   // A page of thousands of large captions takes seconds to place: it is placed a share at
   // a time, and what the user does runs in between.
   std::size_t budget = kRecordsPerPlacingStep;
@@ -59,7 +65,7 @@ std::optional<int> PageFileLoad::step() {
   }
   p.PointerX = pointerX;
   p.PointerY = pointerY;
-  p.surface.MovePointerToInsertionPoint();
+  p.surface.LeavePointerWithUser();
   if (!pageDone) return std::nullopt;
   // The page is now as the file has it (a page the file does not name keeps what it had).
   const bool placed = std::exchange(placedOnPage_, false);
@@ -78,6 +84,7 @@ bool PageFileLoad::resumePage() {
 bool PageFileLoad::enterNextPage() {
   p.Form1.Timer30.setEnabled(false);
   if (nextPage_ < 1 || nextPage_ > kPages) return false;
+  p.surface.LeavePointerWithUser();
   p.pages.Command72_Click(nextPage_ - 1);
   p.pages.VsichoGore();
   page_ = nextPage_;

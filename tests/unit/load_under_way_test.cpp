@@ -107,5 +107,72 @@ TEST(LoadUnderWay, WhatReplacesPagesDuringALoadActsOnThePagesTheWholeFileLeaves)
   }
 }
 
+// Placing a file's pages moves the insertion point, never the user's pointer: resting on
+// Save during a load, it stays there, and the click on Save opens the Save dialog.
+TEST(LoadUnderWay, PlacingTheFileLeavesThePointerWhereTheUserHoldsIt) {
+  RestartDesk f;
+  f.s.folder.write("twelve.txt", twelvePages());
+  f.load(f.path("twelve.txt"), msgbox::Ok, 1500);
+  const PointPx onSave = f.ui().over(f.w().Command15);
+  const auto noMovesSince = [&f](std::size_t first) {
+    for (std::size_t i = first; i < f.desk().pointerMoves.size(); ++i)
+      ADD_FAILURE() << "the program moved the pointer to " << f.desk().pointerMoves[i].x << ","
+                    << f.desk().pointerMoves[i].y << " at " << f.desk().pointerMoves[i].at;
+  };
+  f.desk().userMovePointer(onSave.x, onSave.y);
+  std::size_t movesBefore = f.desk().pointerMoves.size();
+  f.advance(550);  // past the placing of page 3, 2 s into the load
+  noMovesSince(movesBefore);
+  f.desk().fileDialogAnswers.push_back(std::nullopt);
+  f.desk().userButtonDown(vk::LButton);
+  f.desk().userButtonUp(vk::LButton);
+  f.advance(PageFileDesk::kSaveWalkMs);
+  ASSERT_FALSE(f.desk().fileDialogCalls.empty());
+  EXPECT_EQ(f.desk().fileDialogCalls.back().kind, FileDialogKind::Save);
+  // The rest of the load was placed for the Save. Another load, the pointer on Open this
+  // time once the dialog has closed (the window's return from its dialog takes the pointer
+  // to the insertion point, as every restore does).
+  f.load(f.path("twelve.txt"), msgbox::Ok, 0);
+  const PointPx onOpen = f.ui().over(f.w().Command16);
+  f.desk().userMovePointer(onOpen.x, onOpen.y);
+  movesBefore = f.desk().pointerMoves.size();
+  f.advance(kLoadAllMs);
+  EXPECT_EQ(f.desk().cursorPos(), onOpen);
+  noMovesSince(movesBefore);
+  EXPECT_EQ(captionsOf(f), twelvePagesShown());
+}
+
+// A page button tapped quicker than the button's sampler while a large page is being placed:
+// the load is finished first, and the key typed next goes on that page where its own
+// insertion point is, not to a symbol the tap was taken to have clicked.
+TEST(LoadUnderWay, AShortTapOnAPageButtonDuringALargeLoadTypesTheNextKeyOnThatPage) {
+  RestartDesk f;
+  std::string text;
+  for (int i = 0; i < 9000; ++i)
+    text += "1|m|" + std::to_string(600 + 300 * (i % 30)) + "|" +
+            std::to_string(900 + 450 * (i / 30 % 16)) + "|24|False|";
+  text += "12|p|1500|900|24|False|12|q|1800|900|24|False|";
+  f.s.folder.write("large.txt", text);
+  f.load(f.path("large.txt"), msgbox::Ok, 20);
+  ASSERT_LT(f.p().SymbolCount, 9000) << "the load is no longer under way";
+  // The user's hand is on page 12's button, and taps it between two samples of the button.
+  const PointPx button = f.ui().over(f.w().Command72[11]);
+  f.desk().userMovePointer(button.x, button.y);
+  f.advance(60);
+  f.desk().userButtonDown(vk::LButton);
+  f.desk().userButtonUp(vk::LButton);
+  ASSERT_EQ(f.p().pages.PageShown(), 12);
+  const PointPx insertion{pixelForPointer(f.p().PointerX), pixelForPointer(f.p().PointerY)};
+  f.advance(300);
+  f.desk().userKeyDown('X');
+  f.advance(20);
+  f.desk().userKeyUp('X');
+  f.advance(300);
+  EXPECT_EQ(f.desk().cursorPos(), button);
+  ASSERT_EQ(f.captions(), (std::vector<std::string>{"p", "q", "x"}));
+  const Label& x = f.w().Label3[f.p().SymbolCount];
+  EXPECT_DOUBLE_EQ(x.Left, f.p().surface.InsertXFor(insertion.x));
+}
+
 }  // namespace
 }  // namespace kel::test
