@@ -91,22 +91,28 @@ void App::Frame6_MouseMove(int, int, double, double) {
   }
 }
 
-void App::Frame5_MouseDown(int, int, double, double) {
+void App::Frame5_MouseDown(int button, int, double x, double y) {
   // The keys typed from now on are for the formula: no list, check box or line the user
   // clicked before keeps the focus, and with it the keys.
   p.surface.ParkKeyboardFocus();
   if (p.PointerOverForm8 == 1) return;
-  // While a limits dialog's limits are placed, the point the click gives waits for them.
-  if (p.input.LimitsBeingPlaced()) {
-    const PointPx c = p.desktop.cursorPos();
-    p.input.DeferClick(c, c);
+  // Where the user pressed, as the window system reported it: the pointer may have gone on
+  // since, while the program was held up.
+  const PointPx at = p.surface.ScreenPointOfPage(x, y);
+  if (button == 1) p.input.PagePressed(at);
+  // While a limits dialog's limits are placed, or what the user did before this press is
+  // still to be placed, the point the click gives waits for them.
+  if (p.input.ClickWaitsForEarlierInput(p.desktop.inputEventTime())) {
+    p.input.DeferClick(at, at);
     return;
   }
-  p.note("page-press");
-  p.surface.ReadPointerAndInsertPoint();
+  p.note("page-press", at.x, at.y);
+  p.surface.ReadPointerAt(at);
+  p.surface.ComputeInsertPoint();
 }
 
-void App::Frame5_MouseUp(int, int, double, double) {
+void App::Frame5_MouseUp(int button, int, double x, double y) {
+  if (button == 1) p.input.PageReleased(p.surface.ScreenPointOfPage(x, y));
   if (p.Form8Suspended == 1 || p.Form8Shown == 1) p.palette.ShowForm8();
 }
 

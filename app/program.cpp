@@ -79,6 +79,12 @@ void Program::wireEvents() {
   w.Image3.MouseDown = [this](int i, int b, int s, double x, double y) {
     surface.Image3_MouseDown(i, b, s, x, y);
   };
+  w.Image3.MouseUp = [this](int i, int b, int, double x, double y) {
+    if (Form1.Image3.IsLoaded(i)) surface.Symbol_MouseUp(Form1.Image3[i], b, x, y);
+  };
+  w.Label3.MouseUp = [this](int i, int b, int, double x, double y) {
+    if (Form1.Label3.IsLoaded(i)) surface.Symbol_MouseUp(Form1.Label3[i], b, x, y);
+  };
   w.Label3.MouseDown = [this](int i, int b, int s, double x, double y) {
     surface.Label3_MouseDown(i, b, s, x, y);
   };

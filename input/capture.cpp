@@ -66,9 +66,13 @@ void Input::captureKeyPresses() {
   bool typed = false;
   for (const KeyPress& k : p.desktop.takeKeyPresses(KeyReader::Capture)) {
     p.note("press", k.vk, k.shift ? "shift" : "", k.ctrl ? "ctrl" : "", "poll-late",
-           p.Form1.Timer0.lateBy());
-    // Any key, the arrows and Shift too; a mouse button is no typing.
-    if (k.vk != vk::LButton && k.vk != vk::RButton && k.vk != vk::MButton) typed = true;
+           p.Form1.Timer0.lateBy(), "time", k.time);
+    if (k.vk == vk::LButton) leftPress_ = k.time;
+    // Any key, the arrows and Shift too; a mouse button is no typing. While a click on the
+    // page waits, the user holds the pointer where they clicked: it follows the typing again
+    // once the click has taken effect.
+    if (k.vk != vk::LButton && k.vk != vk::RButton && k.vk != vk::MButton && !clickWaiting_)
+      typed = true;
     capturePress(k);
   }
   if (typed) p.surface.TypingResumes();
@@ -170,13 +174,18 @@ void Input::Timer00_Timer() {
   // In press order: a key released while an earlier one is still held waits for it.
   while (!p.CapturedKeys.empty()) {
     const CapturedKey key = p.CapturedKeys.front();
+    // Pressed after a click whose request is still to be dispatched: queued behind it.
+    if (dispatchPress_ != 0 && w.Timer6.Enabled() && key.time != 0 &&
+        cameAfter(key.time, dispatchPress_))
+      break;
     const int state = Gore(key.code);
-    if (state != 1 && state != 0) return;  // still held: queued at its release
+    if (state != 1 && state != 0) break;  // still held: queued at its release
     p.CapturedKeys.pop_front();
     const int queued = w.List1.ListCount();
     queueReleasedKey(key);
     if (late && queued > before && w.List1.ListCount() > queued) QueueAsOwnStep(queued);
   }
+  if (clickWaiting_) releaseWaitingClick();
 }
 
 void Input::queueReleasedKey(const CapturedKey& key) {
@@ -200,7 +209,7 @@ void Input::queueReleasedKey(const CapturedKey& key) {
   // Shifted as it was typed: Shift held when the key went down, not some time before
   // its release.
   const bool shifted = IsCapsLockOn() || key.shift;
-  AppendQueueItem(code, shifted ? "1" : "0");
+  AppendQueueItem(code, shifted ? "1" : "0", key.time);
   // Likewise Ctrl: a chord's letter stays out of the formula even when Ctrl is let go
   // before the item is played.
   if (key.ctrl) p.CtrlChordItems.push_back(p.Form1.List1.ListCount() - 1);
@@ -309,7 +318,8 @@ void Input::DropKeysTypedIntoDialog(EventTime until) {
 void Input::LimitsSubmitted() {
   DropKeysTypedIntoDialog(p.desktop.inputEventTime());
   limitsPlacing_ = true;
-  deferredClick_ = {};
+  // A click still waiting for the input before it came before the Submit.
+  if (!clickWaiting_) deferredClick_ = {};
 }
 
 void Input::DeferClick(PointPx raw, PointPx point) {
@@ -320,6 +330,54 @@ void Input::DeferClick(PointPx raw, PointPx point) {
 
 void Input::LimitsStand() {
   limitsPlacing_ = false;
+  // What the limits waited for, the Submit's time, has decided every key around it.
+  dialogKeysUntil_ = 0;
+  if (clickWaiting_) {
+    releaseWaitingClick();
+    return;
+  }
+  applyDeferredClick();
+}
+
+bool Input::ClickWaitsForEarlierInput(EventTime pressed) {
+  if (ClicksWait()) return true;
+  MainWindow& w = p.Form1;
+  // What the user typed before the press and the program has not seen yet.
+  if (w.Timer0.Enabled()) captureKeyPresses();
+  if (pressed == 0) pressed = leftPress_;
+  const auto before = [pressed](EventTime t) {
+    return pressed == 0 || t == 0 || !cameAfter(t, pressed);
+  };
+  bool earlier = w.Timer6.Enabled() || w.Timer12.Enabled();
+  for (const CapturedKey& k : p.CapturedKeys) earlier = earlier || before(k.time);
+  const int next = w.List1.ListIndex + 1;
+  if (next >= 0 && next < w.List1.ListCount() && before(itemPressTime(next))) earlier = true;
+  if (!earlier) return false;
+  p.note("click-waits", "pressed", pressed);
+  clickWaiting_ = true;
+  clickPress_ = pressed;
+  deferredClick_ = {};
+  // The user holds the pointer where they clicked: what is placed before the click goes
+  // where the insertion point was, without the pointer.
+  p.surface.LeavePointerWithUser();
+  return true;
+}
+
+void Input::releaseWaitingClick() {
+  MainWindow& w = p.Form1;
+  if (!clickWaiting_ || limitsPlacing_) return;
+  const auto before = [this](EventTime t) { return t == 0 || !cameAfter(t, clickPress_); };
+  if (w.Timer6.Enabled() || w.Timer12.Enabled() || w.Timer4.Enabled() || p.BusyFlag != 0) return;
+  for (const CapturedKey& k : p.CapturedKeys)
+    if (before(k.time)) return;
+  const int next = w.List1.ListIndex + 1;
+  if (next >= 0 && next < w.List1.ListCount() && before(itemPressTime(next))) return;
+  clickWaiting_ = false;
+  p.note("click-released");
+  applyDeferredClick();
+}
+
+void Input::applyDeferredClick() {
   const DeferredClick click = deferredClick_;
   deferredClick_ = {};
   if (!click.pending) return;

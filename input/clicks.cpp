@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "platform/units.h"
@@ -28,30 +29,64 @@ void Input::TimerM1_Timer() {
   // let go between two samples: read only as the button's state at each sample, it moved
   // the caret (the page's own press) without being a click, so Backspace then took back
   // another symbol than the one before the caret, and two such taps made no double click.
-  int presses = 0;
+  std::vector<EventTime> presses;
   for (const KeyPress& k : p.desktop.takeKeyPresses(KeyReader::Clicks))
-    if (k.vk == vk::LButton) ++presses;
+    if (k.vk == vk::LButton) presses.push_back(k.time);
+  // A press an earlier sample found down, reported only now, is no new one.
+  const std::size_t seen = std::min<std::size_t>(unreportedHeldPresses_, presses.size());
+  unreportedHeldPresses_ -= static_cast<int>(seen);
+  if (seen > 0) heldPress_ = presses[seen - 1];
+  presses.erase(presses.begin(), presses.begin() + static_cast<std::ptrdiff_t>(seen));
   // While busy nothing is sampled, and a press made meanwhile is not seen.
-  if (p.BusyFlag != 0) return;
+  if (p.BusyFlag != 0) {
+    clickPlaces_ = {};
+    return;
+  }
   MainWindow& w = p.Form1;
   const bool down = IsLeftButtonDown();
-  // After a sample that found the button up, every press since was unseen: each one let go
-  // again is a change to down and back, in the order they came, before the state now (a
-  // press still held is the last of them). After one that found it down, the first press
-  // counted may be the one it saw, whose report came later: the state alone says it.
-  if (w.TextM1.Text() != truthText(true)) {
-    const int taps = std::min(down ? presses - 1 : presses, kMostTapsInOneSample);
-    for (int i = 0; i < taps; ++i) {
+  const bool wasDown = w.TextM1.Text() == truthText(true);
+  // The changes since the last sample, in order, each with the press it belongs to: a
+  // press let go again is a change to down and back; one still held is the last of them.
+  // After a sample that found the button down, the press it saw was let go first.
+  struct Change {
+    bool down;
+    EventTime press;
+  };
+  std::vector<Change> changes;
+  std::size_t fresh = presses.size();
+  // At most a double click's worth of presses between two samples.
+  const std::size_t most = kMostTapsInOneSample + (down ? 1 : 0);
+  if (fresh > most) {
+    presses.erase(presses.begin(), presses.end() - static_cast<std::ptrdiff_t>(most));
+    fresh = most;
+  }
+  if (wasDown && (fresh > 0 || !down)) changes.push_back({false, heldPress_});
+  for (std::size_t i = 0; i < fresh; ++i) {
+    changes.push_back({true, presses[i]});
+    if (i + 1 < fresh || !down) changes.push_back({false, presses[i]});
+  }
+  // Found down with no press reported for it: its report is still to come.
+  if (down && !wasDown && fresh == 0) {
+    changes.push_back({true, 0});
+    ++unreportedHeldPresses_;
+  }
+  if (down && fresh > 0) heldPress_ = presses.back();
+  bool pressNotThePages = false;
+  for (const Change& c : changes) {
+    changePress_ = c.press;
+    if (c.down) {
       // A press that is not the page's (the pop-up's Paste, an on-screen key) has its
-      // release go with it: both came in this one sample.
-      const bool notThePages = p.SkipNextButtonChange == 1 || p.SkipNextButtonChange2 == 1;
+      // release go with it when both came in this one sample.
+      pressNotThePages = p.SkipNextButtonChange == 1 || p.SkipNextButtonChange2 == 1;
       w.TextM1.setText(truthText(true));
-      releaseNotThePages_ = notThePages;
+    } else {
+      releaseNotThePages_ = pressNotThePages;
       w.TextM1.setText(truthText(false));
       releaseNotThePages_ = false;
+      pressNotThePages = false;
     }
   }
-  w.TextM1.setText(truthText(down));
+  changePress_ = 0;
 }
 
 void Input::TimerM2_Timer() {
@@ -62,6 +97,14 @@ void Input::TimerM2_Timer() {
 
 void Input::TextM1_Change() {
   MainWindow& w = p.Form1;
+  // The state this change is about: the button as sampled, which for a press let go
+  // before the sample is down here although it is up again now.
+  const bool down = w.TextM1.Text() == truthText(true);
+  // Where the page saw this press or release, if it was the page's: the page reported a
+  // press of the same time.
+  std::optional<PointPx> place;
+  if (changePress_ != 0 && clickPlaces_.press && clickPlaces_.time == changePress_)
+    place = down ? clickPlaces_.press : clickPlaces_.release;
   if (releaseNotThePages_) return;
   if (p.SkipNextButtonChange == 1) {
     p.SkipNextButtonChange = 0;
@@ -76,17 +119,21 @@ void Input::TextM1_Change() {
   // pointer as over a floating window), are no page: a snap in the middle of a press on
   // Cut would take the pointer off the button before the release.
   if (p.pages.PointerOverForm7()) return;
-  if (p.PointerPoint.x > singleDiv15(w.Left) + singleDiv15(w.Frame6.Left)) return;
+  // A press or release the page reported was the page's, wherever the pointer has gone
+  // since; else where the pointer stands says whether it was.
+  if (!place && p.PointerPoint.x > singleDiv15(w.Left) + singleDiv15(w.Frame6.Left)) return;
 
-  const PointPx c = p.desktop.cursorPos();
+  const PointPx c = place ? *place : p.desktop.cursorPos();
   p.PointerPoint = {c.x, c.y};
   w.TimerM2.setEnabled(true);
-  // The state this change is about: the button as sampled, which for a press let go
-  // before the sample is down here although it is up again now.
-  const bool down = w.TextM1.Text() == truthText(true);
   w.TextM2.setText(w.TextM2.Text() + truthText(down));
-  p.note("button", truthText(down), "at", c.x, c.y, "history", w.TextM2.Text(), "late",
-         w.TimerM1.lateBy());
+  p.note("button", truthText(down), "at", c.x, c.y, place ? "reported" : "read", "history",
+         w.TextM2.Text(), "late", w.TimerM1.lateBy());
+  // The caret mark stands for the pointer in the search for the nearest symbol edge: where
+  // the caret stood at that place (it follows the pointer on the page).
+  const double caretLeft = place ? p.surface.InsertXFor(c.x) - 30 : w.Picture1.Left.get();
+  const double caretTop =
+      place ? p.surface.InsertYFor(c.y) - w.Picture1.Height / 2 : w.Picture1.Top.get();
 
   double bestH = kSnapRangeH, bestV = kSnapRangeV;
   p.CurrentSymbolIndex = 0;
@@ -102,15 +149,15 @@ void Input::TextM1_Change() {
       for (int k = 1; k <= last; ++k) {
         const Control* e = p.surface.SymbolElement(k);
         if (!e) continue;
-        const double dv = std::abs(w.Picture1.Top - e->Top);
-        double dh = std::abs(w.Picture1.Left - e->Left);
+        const double dv = std::abs(caretTop - e->Top);
+        double dh = std::abs(caretLeft - e->Left);
         if (dv <= bestV && dh <= bestH) {
           bestV = dv;
           bestH = dh;
           p.CurrentSymbolIndex = k;
           p.CaretAfterSymbol = 0;
         }
-        dh = std::abs(w.Picture1.Left - e->Left - e->Width);
+        dh = std::abs(caretLeft - e->Left - e->Width);
         if (dv <= bestV && dh <= bestH) {
           bestV = dv;
           bestH = dh;
@@ -131,12 +178,12 @@ void Input::TextM1_Change() {
 
   // While a limits dialog's limits are placed the caret the click set waits for them (the
   // limits set it as they are typed); a double click waits as it does while busy.
-  if (limitsPlacing_ && history.find(kSingleClick) != std::string::npos) {
+  if (ClicksWait() && history.find(kSingleClick) != std::string::npos) {
     deferredClick_.caretSet = true;
     deferredClick_.symbol = p.CurrentSymbolIndex;
     deferredClick_.caretAfter = p.CaretAfterSymbol;
   }
-  if (p.BusyFlag == 0 && !limitsPlacing_ && history.find(kDoubleClick) != std::string::npos) {
+  if (p.BusyFlag == 0 && !ClicksWait() && history.find(kDoubleClick) != std::string::npos) {
     p.surface.ZapomniKordinati();
     AppendQueueItem(p.LatinLayout == 1 ? "5000" : "6000", "0");
     // --- the key indicator, when shown: the double click named ---------------------------
@@ -159,14 +206,17 @@ void Input::snapToCurrentSymbol(bool buttonDown) {
   if (p.CaretAfterSymbol == 1) x += e->Width / 15;
   const double y = singleDiv15(w.Top) + (e->Top + 505 + e->Height / 2) / 15;
   const int px = pixelForPointer(x), py = pixelForPointer(y);
-  if (limitsPlacing_) {
-    // The snapped point is the insertion point once the limits stand.
+  if (ClicksWait()) {
+    // The snapped point is the insertion point once the limits, or the input before the
+    // click, stand.
     DeferClick({p.PointerPoint.x, p.PointerPoint.y}, {px, py});
     if (!buttonDown && w.Text5.Text() == "1") w.Text5.setText("0");
     return;
   }
   p.note("snap", p.CurrentSymbolIndex, p.CaretAfterSymbol, px, py);
-  p.surface.SetPointer(px, py);
+  // The pointer goes to the edge from where the user clicked; gone on from there while the
+  // program was held up, it stays in the user's hand.
+  p.surface.SetPointerFrom({p.PointerPoint.x, p.PointerPoint.y}, px, py);
   // The snapped point is the insertion point at once. The button-press re-read (Timer10)
   // ticks beside this sampler in no fixed order: had it seen the release already, it read
   // the unsnapped point; had it not, it would read the pointer again later. So the

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,13 @@ class Input {
 
   // --- the key queue and its player --------------------------------------------------
   // Appends one item: its code text to List1, its shift flag to List2, and one more
-  // item to play (QueueLength + 1). Every writer of the queue goes through here.
-  void AppendQueueItem(const std::string& code, const std::string& shift);
+  // item to play (QueueLength + 1). Every writer of the queue goes through here. A key's
+  // item carries the time the key was pressed (0 for the others).
+  void AppendQueueItem(const std::string& code, const std::string& shift, EventTime pressed = 0);
   // Inserts one item in front of the item at this List1 position (one more to play);
   // a position past the end appends it.
-  void InsertQueueItem(int position, const std::string& code, const std::string& shift);
+  void InsertQueueItem(int position, const std::string& code, const std::string& shift,
+                       EventTime pressed = 0);
   // Whether the item at this List1 position was queued for a Ctrl chord (a key pressed
   // while Ctrl was held, or one an editing hotkey acted on). Asked in play order.
   bool IsCtrlChordItem(int position);
@@ -127,6 +130,35 @@ class Input {
   void TimerM2_Timer();
   void TextM1_Change();
 
+  // --- in the order the user did it ------------------------------------------------------
+  // What a click queues goes in front of the keys pressed after the click's press that are
+  // queued already (the program was held up and took the keys first): what the user did
+  // goes into the formula in the order it was done.
+  void QueueClickedItem(const std::string& code, const std::string& shift, EventTime pressed);
+  // A click handed the dispatcher a request (a palette symbol, a paste): until the dispatch
+  // has queued it, keys pressed after the click's press wait (the dispatch comes 50 ms after
+  // the click, often after a key the user typed right behind it), and what it queues goes in
+  // front of those queued already.
+  void DispatchRequested(EventTime pressed);
+  void QueueDispatchedItem(const std::string& code, const std::string& shift);
+  void DispatchDone() { dispatchPress_ = 0; }
+  // A click on the page pressed at this time, while keys pressed before it are still to be
+  // played, a palette click is still to be dispatched or a value still to be typed behind
+  // its sign: it waits (true) and takes effect once they stand, so they go where the
+  // insertion point was when the user did them.
+  bool ClickWaitsForEarlierInput(EventTime pressed);
+  // Whether a click on the page now only waits: for a limits dialog's limits, or for the
+  // input before it.
+  bool ClicksWait() const { return limitsPlacing_ || clickWaiting_; }
+
+  // --- where the user pressed and let go on the page -------------------------------------
+  // The page's own events for the left button (on the bare page, a symbol or the caret)
+  // come with the place the window system reported: the click detector and the
+  // button-press re-read take the insertion point from there, never from where the pointer
+  // stands by the time they look (the user may have gone on while the program was held up).
+  void PagePressed(PointPx at);
+  void PageReleased(PointPx at);
+
   // --- editing hotkeys -----------------------------------------------------------------
   // Ctrl+V, Ctrl+X or Delete, Ctrl+Z and Ctrl+R, polled every 50 ms.
   void Timer15_Timer();
@@ -167,6 +199,14 @@ class Input {
   void claimHotkeyPress(int key);
   // Puts the pointer and the insertion point at the chosen edge of CurrentSymbolIndex.
   void snapToCurrentSymbol(bool buttonDown);
+  // The click that waited takes effect, as it would have at once.
+  void applyDeferredClick();
+  // The click waiting for the input before it takes effect once none of it is left.
+  void releaseWaitingClick();
+  // The press time of the item at this List1 position (0: none, or not a key's).
+  EventTime itemPressTime(int position) const;
+  // The first item not yet played that was pressed after this time (List1's end if none).
+  int firstItemPressedAfter(EventTime pressed) const;
   void rightButtonReleased();
   // Steps of the release check for one released key: the queue item, or the pop-up.
   void queueReleasedKey(const CapturedKey& key);
@@ -197,8 +237,28 @@ class Input {
   } deferredClick_;
   // The sampler is reporting the release of a short press that was not the page's.
   bool releaseNotThePages_ = false;
+  // The places of the page's last left press and release: for the click detector, with the
+  // time of that press (a change of the button is the page's when its press is that one),
+  // and for the re-read, which takes each once and drops a click it never saw.
+  struct ButtonPlaces {
+    std::optional<PointPx> press, release;
+    EventTime time = 0;
+  } clickPlaces_, rereadPlaces_;
+  // The sampler: the press a change is about (0: not known), the press it found held last,
+  // and how many presses it found held whose report is still to come.
+  EventTime changePress_ = 0, heldPress_ = 0;
+  int unreportedHeldPresses_ = 0;
   // The time of the key or click that submitted the last limits dialog (0: not known).
   EventTime dialogKeysUntil_ = 0;
+  // The press time of each item of List1 that a key or a click queued (0 for the others).
+  std::vector<EventTime> itemTimes_;
+  // The press of the click whose request the dispatcher has still to queue (0: none).
+  EventTime dispatchPress_ = 0;
+  // A click on the page waits for the input before it (pressed at clickPress_).
+  bool clickWaiting_ = false;
+  EventTime clickPress_ = 0;
+  // The left button's last press the capture was told of.
+  EventTime leftPress_ = 0;
   // Keys down when a dialog stopped taking keys whose press is still to come.
   std::array<bool, 256> dialogPressesToCome_{};
 };

@@ -1,4 +1,5 @@
 // The key queue and its player.
+#include <algorithm>
 #include <deque>
 #include <exception>
 #include <utility>
@@ -15,13 +16,15 @@ constexpr const char* kPacedItemMarker = "***";
 
 }  // namespace
 
-void Input::AppendQueueItem(const std::string& code, const std::string& shift) {
+void Input::AppendQueueItem(const std::string& code, const std::string& shift, EventTime pressed) {
   MainWindow& w = p.Form1;
   // Chord marks beyond the end were left by items emptied from the lists.
   for (std::deque<int>* marks : {&p.CtrlChordItems, &ownStepItems_})
     while (!marks->empty() && marks->back() >= w.List1.ListCount()) marks->pop_back();
+  itemTimes_.resize(static_cast<std::size_t>(w.List1.ListCount()), 0);
   w.List1.AddItem(code);
   w.List2.AddItem(shift);
+  itemTimes_.push_back(pressed);
   p.QueueLength += 1;
   p.note("queue", w.List1.ListCount() - 1, Quoted{code}, playing_ ? "while-playing" : "");
   // Queued at a later moment than the item before it: a change of its own. On time the
@@ -42,12 +45,15 @@ bool Input::isOwnStepItem(int position) {
   return !ownStepItems_.empty() && ownStepItems_.front() == position;
 }
 
-void Input::InsertQueueItem(int position, const std::string& code, const std::string& shift) {
+void Input::InsertQueueItem(int position, const std::string& code, const std::string& shift,
+                            EventTime pressed) {
   MainWindow& w = p.Form1;
   if (position < 0 || position >= w.List1.ListCount() || position >= w.List2.ListCount()) {
-    AppendQueueItem(code, shift);
+    AppendQueueItem(code, shift, pressed);
     return;
   }
+  itemTimes_.resize(static_cast<std::size_t>(w.List1.ListCount()), 0);
+  itemTimes_.insert(itemTimes_.begin() + position, pressed);
   auto& codes = w.List1.Items.edit();
   auto& shifts = w.List2.Items.edit();
   codes.insert(codes.begin() + position, code);
@@ -60,6 +66,40 @@ void Input::InsertQueueItem(int position, const std::string& code, const std::st
   p.QueueLength += 1;
 }
 
+EventTime Input::itemPressTime(int position) const {
+  if (position < 0 || position >= p.Form1.List1.ListCount() ||
+      position >= static_cast<int>(itemTimes_.size()))
+    return 0;
+  return itemTimes_[static_cast<std::size_t>(position)];
+}
+
+int Input::firstItemPressedAfter(EventTime pressed) const {
+  const MainWindow& w = p.Form1;
+  for (int i = std::max(w.List1.ListIndex.get() + 1, 0); i < w.List1.ListCount(); ++i) {
+    const EventTime t = itemPressTime(i);
+    if (t != 0 && cameAfter(t, pressed)) return i;
+  }
+  return w.List1.ListCount();
+}
+
+void Input::QueueClickedItem(const std::string& code, const std::string& shift, EventTime pressed) {
+  if (pressed == 0) {
+    AppendQueueItem(code, shift);
+    return;
+  }
+  const int at = firstItemPressedAfter(pressed);
+  if (at < p.Form1.List1.ListCount())
+    InsertQueueItem(at, code, shift, pressed);
+  else
+    AppendQueueItem(code, shift, pressed);
+}
+
+void Input::DispatchRequested(EventTime pressed) { dispatchPress_ = pressed; }
+
+void Input::QueueDispatchedItem(const std::string& code, const std::string& shift) {
+  QueueClickedItem(code, shift, dispatchPress_);
+}
+
 bool Input::IsCtrlChordItem(int position) {
   // Played in order: the marks of items behind the play position are done with.
   std::deque<int>& chords = p.CtrlChordItems;
@@ -69,6 +109,7 @@ bool Input::IsCtrlChordItem(int position) {
 
 void Input::Timer1_Timer() {
   MainWindow& w = p.Form1;
+  if (clickWaiting_) releaseWaitingClick();
   if (p.BoundsQueueState == 1) p.evaluation.EndStaleBoundsHold();
   if (!(p.QueueLength > w.List1.ListIndex && p.BusyFlag == 0)) return;
   // The value of a " = " is typed right behind its sign: what was queued after the sign
@@ -84,6 +125,13 @@ void Input::Timer1_Timer() {
   // tick. On time nothing waits here; a step held back by a late tick no longer lets the
   // next change in first.
   if (isOwnStepItem(next) && w.Timer4.Enabled() && w.Timer4.due() <= p.scheduler.now()) return;
+  // A key pressed after a click waits for what the click does: its dispatch, or (on the
+  // page) the insertion point it sets once what came before it stands.
+  const EventTime pressed = itemPressTime(next);
+  if (pressed != 0 && dispatchPress_ != 0 && w.Timer6.Enabled() &&
+      cameAfter(pressed, dispatchPress_))
+    return;
+  if (pressed != 0 && clickWaiting_ && cameAfter(pressed, clickPress_)) return;
   w.List1.ListIndex = next;
   w.List2.ListIndex = next;
   p.note("play", next, Quoted{w.List1.Items[static_cast<size_t>(next)]}, "late", w.Timer1.lateBy());

@@ -40,25 +40,44 @@ void Input::Timer10_Timer() {
   const bool down = button == -127 || button == -128;
   const bool up = button == 0 || button == 1;
   const double latch = toNumber(w.Text5.Text()).value_or(0);
-  // While a limits dialog's limits are placed, the point the click gives waits for them.
-  const auto readPointer = [this] {
-    if (!p.input.LimitsBeingPlaced()) {
-      p.surface.ReadPointer();
+  // Where the page reported the press or the release, else where the pointer stands. While
+  // a limits dialog's limits are placed, the point the click gives waits for them.
+  const auto readPointer = [this](std::optional<PointPx>& place) {
+    const PointPx at = place ? *place : p.desktop.cursorPos();
+    place.reset();
+    p.note("reread-at", at.x, at.y);
+    if (!ClicksWait()) {
+      p.surface.ReadPointerAt(at);
       return;
     }
-    const PointPx c = p.desktop.cursorPos();
-    p.PointerPoint = {c.x, c.y};
-    DeferClick(c, c);
+    p.PointerPoint = {at.x, at.y};
+    DeferClick(at, at);
   };
   if (p.BusyFlag == 0 && down && latch == 0) {
     p.note("reread-press", "late", w.Timer10.lateBy());
-    readPointer();
+    // The press may come before the page's own event for it: what the user did before it
+    // is placed first all the same.
+    ClickWaitsForEarlierInput(0);
+    readPointer(rereadPlaces_.press);
     w.Text5.setText("1");
   } else if (up && latch == 1) {
     p.note("reread-release", "late", w.Timer10.lateBy());
-    readPointer();
+    readPointer(rereadPlaces_.release);
     w.Text5.setText("0");
+  } else if (up && latch == 0) {
+    // A click let go before this watcher looked is no press of the next one.
+    rereadPlaces_ = {};
   }
+}
+
+void Input::PagePressed(PointPx at) {
+  clickPlaces_ = {at, std::nullopt, p.desktop.inputEventTime()};
+  rereadPlaces_ = {at, std::nullopt, 0};
+}
+
+void Input::PageReleased(PointPx at) {
+  clickPlaces_.release = at;
+  rereadPlaces_.release = at;
 }
 
 }  // namespace kel

@@ -118,6 +118,7 @@ void Pages::Form7_Command1_Click() {
   MainWindow& w = p.Form1;
   p.desktop.setFocus(w, w.Command63);
   p.PendingCode = kPasteRequest;
+  p.input.DispatchRequested(p.desktop.buttonPressTime());
   // The copies go where the caret is, not where the pop-up was clicked.
   p.surface.MovePointerToInsertionPoint();
   w.Timer6.setEnabled(true);

@@ -53,12 +53,12 @@ void Palette::Timer6_Timer() {
   const PendingValue request = p.PendingCode;
   for (const PaletteCell& cell : kPaletteCells) {
     if (!request.is(cell.code)) continue;
-    p.input.AppendQueueItem(std::to_string(cell.code), "0");
+    p.input.QueueDispatchedItem(std::to_string(cell.code), "0");
     w.Timer17.setEnabled(true);
   }
   for (const KeyRequest& k : kKeyRequests) {
     if (!request.is(k.request)) continue;
-    p.input.AppendQueueItem(k.code, k.shift);
+    p.input.QueueDispatchedItem(k.code, k.shift);
     w.Timer17.setEnabled(true);
   }
   if (p.ReturnClickPending == 1) {
@@ -67,7 +67,8 @@ void Palette::Timer6_Timer() {
   }
   // Reopening a limits dialog binds nothing: F8 keeps what it holds.
   for (long long dialog : {kIntegralDialog, kSumDialog})
-    if (request.is(dialog)) p.input.AppendQueueItem(std::to_string(dialog), "0");
+    if (request.is(dialog)) p.input.QueueDispatchedItem(std::to_string(dialog), "0");
+  p.input.DispatchDone();
   if (request.is(kLanguageChords)) w.Timer19.setEnabled(true);
   if (p.Form8Suspended == 1 && !Form8Visible()) ShowForm8();
 }

@@ -22,7 +22,7 @@ void Palette::keyImageClick(const char* code) {
   // The pointer stays on the picture: Esc and F12 take the index from the insertion point
   // the program keeps, not from the pointer taken there first.
   p.surface.ZapomniTuk2();
-  p.input.AppendQueueItem(code, "0");
+  p.input.QueueClickedItem(code, "0", p.desktop.buttonPressTime());
   // Matches no row of the dispatcher: only its common steps run, the pointer return
   // among them.
   p.PendingCode = "Nisto";

@@ -382,6 +382,7 @@ void Keyboard::Command70_Click() {
 
 void Keyboard::Command9_Click() {
   p.PendingCode = kPasteRequest;
+  p.input.DispatchRequested(p.desktop.buttonPressTime());
   // The copies go to the insertion point while the pointer stays on the key, as the other
   // keys' symbols do.
   p.surface.LeavePointerWithUser();

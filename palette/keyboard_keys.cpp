@@ -29,7 +29,7 @@ bool isArrow(int index) { return index >= kRightKey && index <= kDownKey; }
 }  // namespace
 
 void Keyboard::queue(const std::string& code, const std::string& shift) {
-  p.input.AppendQueueItem(code, shift);
+  p.input.QueueClickedItem(code, shift, p.desktop.buttonPressTime());
 }
 
 void Keyboard::ZapomniTuk() {

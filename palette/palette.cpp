@@ -91,6 +91,7 @@ void Palette::PaletteButton_Click(int code) {
   if (!b) return;
   p.surface.ZapomniTuk2();
   p.PendingCode = code;
+  p.input.DispatchRequested(p.desktop.buttonPressTime());
   w.Timer6.setEnabled(true);
   w.Picture2.Picture = b->Picture;
 }

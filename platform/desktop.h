@@ -167,6 +167,10 @@ class Desktop {
   // last (a key typed into a box, a click on a button): what the user pressed no later than
   // that was pressed before it. 0 where the desktop does not say.
   virtual EventTime inputEventTime() { return 0; }
+  // The time the left button went down for the click the program is handling now, or
+  // handled last (a button's click comes at its release): what the user did before that
+  // press was done before the click. 0 where the desktop does not say.
+  virtual EventTime buttonPressTime() { return 0; }
   // How long ago (ms) the user last pressed a key of the keyboard (a mouse button is no key),
   // whatever window had the focus, a held key's repeats and the keys that answer a box
   // included; the program's own injections are no press. Very large when no key has been

@@ -39,22 +39,30 @@ int pressedHalf(double x, double width) {
 
 }  // namespace
 
-void Surface::Image3_MouseDown(int index, int, int, double x, double) {
+void Surface::Image3_MouseDown(int index, int button, int, double x, double y) {
   MainWindow& w = p.Form1;
   ParkKeyboardFocus();
+  if (button == 1 && w.Image3.IsLoaded(index))
+    p.input.PagePressed(ScreenPointOfPage(w.Image3[index].Left + x, w.Image3[index].Top + y));
   w.Timer27.setEnabled(true);
   p.PressedSymbolIndex = index;
   p.PressedSymbolHalf =
       pressedHalf(x, w.Image3.IsLoaded(index) ? w.Image3[index].Width.get() : 0.0);
 }
 
-void Surface::Label3_MouseDown(int index, int, int, double x, double) {
+void Surface::Label3_MouseDown(int index, int button, int, double x, double y) {
   MainWindow& w = p.Form1;
   ParkKeyboardFocus();
+  if (button == 1 && w.Label3.IsLoaded(index))
+    p.input.PagePressed(ScreenPointOfPage(w.Label3[index].Left + x, w.Label3[index].Top + y));
   w.Timer27.setEnabled(true);
   p.PressedSymbolIndex = index;
   p.PressedSymbolHalf =
       pressedHalf(x, w.Label3.IsLoaded(index) ? w.Label3[index].Width.get() : 0.0);
+}
+
+void Surface::Symbol_MouseUp(const Control& symbol, int button, double x, double y) {
+  if (button == 1) p.input.PageReleased(ScreenPointOfPage(symbol.Left + x, symbol.Top + y));
 }
 
 void Surface::Timer27_Timer() {

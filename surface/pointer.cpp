@@ -10,12 +10,16 @@ namespace kel {
 
 void Surface::ReadPointer() { readPointer(true); }
 
-void Surface::readPointer(bool byUser) {
+void Surface::ReadPointerAt(PointPx at) { readPointer(true, at); }
+
+void Surface::readPointer(bool byUser, std::optional<PointPx> at) {
   // Where the user pressed, dragged or typed is theirs: a pointer return due now would take
   // the pointer from under their hand, and the release read after it would make the button
   // the insertion point, so that the next keys went under the panel.
   if (byUser) returnArmed_ = false;
-  const PointPx c = p.desktop.cursorPos();
+  // A place the user clicked, with the pointer gone on from there, is the insertion point
+  // all the same; the pointer counts as moved by the user, and stays where it is.
+  const PointPx c = at ? *at : p.desktop.cursorPos();
   p.PointerPoint = {c.x, c.y};
   p.PointerX = p.PointerPoint.x;
   p.PointerY = p.PointerPoint.y;
@@ -70,6 +74,17 @@ void Surface::SetPointer(int x, int y) {
   // As the desktop has it: it keeps the pointer on the screen.
   agreeOnPointer(p.desktop.cursorPos());
   p.note("set-pointer", x, y);
+}
+
+void Surface::SetPointerFrom(PointPx from, int x, int y) {
+  if (p.desktop.setCursorPosIfAt(from, x, y)) {
+    agreeOnPointer(p.desktop.cursorPos());
+    p.note("set-pointer", x, y);
+    return;
+  }
+  userHoldsPointer_ = true;
+  heldPointer_ = {x, y};
+  p.note("set-pointer", x, y, "left-by-user");
 }
 
 void Surface::KeepInsertionPointOnPage() {
@@ -149,6 +164,12 @@ double Surface::InsertXFor(double pointerX) const {
 
 double Surface::InsertYFor(double pointerY) const {
   return intFloor(15 * (pointerY - singleDiv15(p.Form1.Top)) - 505);
+}
+
+PointPx Surface::ScreenPointOfPage(double xTw, double yTw) const {
+  const MainWindow& w = p.Form1;
+  return {static_cast<int>(std::lround(singleDiv15(w.Left) + kFrameLeftPx + xTw / 15)),
+          static_cast<int>(std::lround((w.Top + kFrameTopTw + yTw) / kTwipsPerPixel))};
 }
 
 void Surface::LastSymbolAtPointer() {

@@ -23,6 +23,10 @@ class Surface {
 
   // Pointer readers: each fills PointerPoint and copies it into its own pair.
   void ReadPointer();
+  // ReadPointer with the place the window system reported for the user's press or release,
+  // which is where the user clicked: the pointer may have moved on since, while the program
+  // was held up.
+  void ReadPointerAt(PointPx at);
   void ReadPointerAndInsertPoint();
   void ReadDragPoint();
   void ReadHoverPoint();
@@ -40,6 +44,8 @@ class Surface {
   // The page point under a screen point, by the same rule.
   double InsertXFor(double pointerX) const;
   double InsertYFor(double pointerY) const;
+  // The screen point (whole pixels) over a point of the page (twips).
+  PointPx ScreenPointOfPage(double xTw, double yTw) const;
   // LastSymbolTop and LastSymbolRight from the insertion point, as though a symbol ended
   // there: a restored page, an on-screen arrow key.
   void LastSymbolAtPointer();
@@ -76,6 +82,9 @@ class Surface {
   void ReturnPointer(int x, int y);
   // Every move of the real pointer by the program goes through here.
   void SetPointer(int x, int y);
+  // The move, made only while the pointer still stands at `from` (where the user clicked);
+  // otherwise the point is the insertion point the user's pointer would stand on.
+  void SetPointerFrom(PointPx from, int x, int y);
   // Keeps the insertion point on the page, off the frames that border it: an arrow held
   // down would otherwise run it onto the panel, where what is typed next is hidden, or onto
   // a border frame, where the pointer stops the background timers and the keys are lost.
@@ -139,6 +148,8 @@ class Surface {
   // which one and which half; the one-shot Timer27 clears the record half a second later.
   void Image3_MouseDown(int index, int button, int shift, double x, double y);
   void Label3_MouseDown(int index, int button, int shift, double x, double y);
+  // The release of a press on a symbol: where it came, for the click detector.
+  void Symbol_MouseUp(const Control& symbol, int button, double x, double y);
   void Timer27_Timer();
 
   // The caret (every 50 ms, whatever else is stopped): follows the pointer on the page,
@@ -180,7 +191,7 @@ class Surface {
   // The pointer read as the insertion point; by the user's press, drag or typing, after
   // which no pointer return may take it away again, or by the program taking back the
   // point it put the pointer on itself.
-  void readPointer(bool byUser);
+  void readPointer(bool byUser, std::optional<PointPx> at = std::nullopt);
   // The pending after-placement step was started by the left Ctrl alone.
   bool stepForCtrlOnly_ = false;
   // The full store has been told, and no placement has found a place since.

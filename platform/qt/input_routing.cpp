@@ -53,6 +53,9 @@ bool ViewSync::eventFilter(QObject* obj, QEvent* e) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
       eventTime_ = static_cast<std::uint32_t>(static_cast<QInputEvent*>(e)->timestamp());
+      if (e->type() == QEvent::MouseButtonPress &&
+          static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+        pressTime_ = eventTime_;
       break;
     case QEvent::KeyPress:  // limits dialogs: a text box's or a button's KeyDown, seen there
       if (qobject_cast<QLineEdit*>(obj) || qobject_cast<QPushButton*>(obj))

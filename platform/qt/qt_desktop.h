@@ -71,6 +71,7 @@ class QtDesktop : public Desktop, public ModelGate {
   void keyEvent(int vk, bool up) override;
   std::vector<KeyPress> takeKeyPresses(KeyReader reader = KeyReader::Capture) override;
   EventTime inputEventTime() override { return views_.eventTime(); }
+  EventTime buttonPressTime() override { return views_.pressTime(); }
   std::int64_t millisecondsSinceKeyPress() override;
   void mouseEvent(int flags, int x, int y) override;
   bool activateKeyboardLayout(const std::string& id) override;

@@ -115,6 +115,8 @@ class ViewSync : public QObject {
   // The time of the user's key or mouse event handled now or last, in the X server's
   // milliseconds (0 before any).
   std::uint32_t eventTime() const { return eventTime_; }
+  // The time of the left button's last press on a window of the program.
+  std::uint32_t pressTime() const { return pressTime_; }
 
   // What the syncs cost: how many there were, and how many controls they visited.
   std::uint64_t syncs() const { return syncs_; }
@@ -149,6 +151,7 @@ class ViewSync : public QObject {
   QHash<const QObject*, ControlView*> byWidget_;
   std::uint64_t syncs_ = 0;
   std::uint32_t eventTime_ = 0;
+  std::uint32_t pressTime_ = 0;
   std::uint64_t visits_ = 0;
   std::uint64_t made_ = 0;
   bool syncing_ = false;

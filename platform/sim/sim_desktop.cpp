@@ -283,7 +283,8 @@ Form* SimDesktop::formAt(int x, int y, double& clientX, double& clientY) const {
   return nullptr;
 }
 
-bool SimDesktop::dispatchCaptured(int kind, int button) {
+bool SimDesktop::dispatchCaptured(const HeldEvent& e) {
+  const int kind = e.kind, button = e.button;
   Form* f = captureForm_;
   Control* c = capture_;
   if (!f || !c) return false;
@@ -294,22 +295,21 @@ bool SimDesktop::dispatchCaptured(int kind, int button) {
   }
   // The pointer in the capturing window's client area, inside it or not.
   const double cx =
-      (pointer_.x - singleDiv15(f->Left) - (f->Borderless ? 0 : kFrameLeftPx)) * kTwipsPerPixel;
-  const double cy = pointer_.y * kTwipsPerPixel - f->Top - (f->Borderless ? 0 : kFrameTopTw);
+      (e.at.x - singleDiv15(f->Left) - (f->Borderless ? 0 : kFrameLeftPx)) * kTwipsPerPixel;
+  const double cy = e.at.y * kTwipsPerPixel - f->Top - (f->Borderless ? 0 : kFrameTopTw);
   double l, t;
   absolutePosition(*c, l, t);
-  const int held = (down_[vk::LButton] ? 1 : 0) | (down_[vk::RButton] ? 2 : 0);
+  const int held = e.buttons;
   const int buttons = kind == 0 ? held : button;
   // A click needs the release over the control, with its window on top there.
   double ux = 0, uy = 0, ox = 0, oy = 0;
-  const bool over =
-      formAt(pointer_.x, pointer_.y, ux, uy) == f && mouseTarget(*f, ux, uy, ox, oy) == c;
+  const bool over = formAt(e.at.x, e.at.y, ux, uy) == f && mouseTarget(*f, ux, uy, ox, oy) == c;
   if (kind == 2 && held == 0) {
     captureForm_ = nullptr;
     capture_ = nullptr;
   }
   const MouseHandler h = kind == 0 ? c->MouseMove : c->MouseUp;
-  if (h) h(buttons, shiftState(), cx - l, cy - t);
+  if (h) h(buttons, e.shift, cx - l, cy - t);
   if (kind == 2 && button == 1 && over && stillLoaded(*f, c) && c->Click) {
     const std::function<void()> click = c->Click;
     click();
@@ -329,10 +329,28 @@ bool takesFocusOnPress(const Control& c) {
 }  // namespace
 
 void SimDesktop::dispatchMouse(int kind, int button) {
-  eventTime_ = eventTimeNow();
-  if (kind != 1 && dispatchCaptured(kind, button)) return;
+  HeldEvent e;
+  e.mouse = true;
+  e.kind = kind;
+  e.button = button;
+  e.at = pointer_;
+  e.buttons = (down_[vk::LButton] ? 1 : 0) | (down_[vk::RButton] ? 2 : 0);
+  e.shift = shiftState();
+  e.time = eventTimeNow();
+  if (holding_) {
+    held_.push_back(e);
+    return;
+  }
+  dispatchMouse(e);
+}
+
+void SimDesktop::dispatchMouse(const HeldEvent& e) {
+  const int kind = e.kind, button = e.button;
+  eventTime_ = e.time;
+  if (kind == 1 && button == 1) pressTime_ = e.time;
+  if (kind != 1 && dispatchCaptured(e)) return;
   double cx = 0, cy = 0;
-  Form* f = formAt(pointer_.x, pointer_.y, cx, cy);
+  Form* f = formAt(e.at.x, e.at.y, cx, cy);
   if (!f) {
     if (kind == 1) activate(nullptr);  // a press on the bare desktop
     return;
@@ -346,13 +364,12 @@ void SimDesktop::dispatchMouse(int kind, int button) {
     captureForm_ = f;
     capture_ = c;
   }
-  int buttons = button;
-  if (kind == 0) buttons = (down_[vk::LButton] ? 1 : 0) | (down_[vk::RButton] ? 2 : 0);
+  const int buttons = kind == 0 ? e.buttons : button;
   if (!c) {
     if (!onBareForm(*f, cx, cy)) return;
     // The bare form's own events, with the point in its client area.
     const MouseHandler h = kind == 0 ? f->MouseMove : kind == 1 ? f->MouseDown : f->MouseUp;
-    if (h) h(buttons, shiftState(), cx, cy);
+    if (h) h(buttons, e.shift, cx, cy);
     if (kind == 2 && button == 1 && f->Loaded && f->Click) {
       const std::function<void()> click = f->Click;
       click();
@@ -365,7 +382,7 @@ void SimDesktop::dispatchMouse(int kind, int button) {
   }
   // Copies run: a handler may unload the very control that owns it.
   const MouseHandler h = kind == 0 ? c->MouseMove : kind == 1 ? c->MouseDown : c->MouseUp;
-  if (h) h(buttons, shiftState(), x, y);
+  if (h) h(buttons, e.shift, x, y);
   // A check box ticks or unticks itself before its click event, as the real one does.
   if (kind == 2 && button == 1 && c->Kind == ControlKind::CheckBox && f->Loaded &&
       stillLoaded(*f, c)) {
@@ -445,17 +462,25 @@ void SimDesktop::holdKeyEvents() { holding_ = true; }
 
 void SimDesktop::deliverHeldKeyEvents() {
   holding_ = false;
-  while (!heldKeys_.empty()) {
-    const HeldKey k = heldKeys_.front();
-    heldKeys_.pop_front();
-    eventTime_ = k.time;
-    typeIntoFocus(k.vk, k.shift);
+  while (!held_.empty()) {
+    const HeldEvent e = held_.front();
+    held_.pop_front();
+    if (e.mouse) {
+      dispatchMouse(e);
+      continue;
+    }
+    eventTime_ = e.time;
+    typeIntoFocus(e.vk, e.shift);
   }
 }
 
 void SimDesktop::typeIntoFocus(int vk) {
   if (holding_) {
-    heldKeys_.push_back({vk, shiftState(), eventTimeNow()});
+    HeldEvent e;
+    e.vk = vk;
+    e.shift = shiftState();
+    e.time = eventTimeNow();
+    held_.push_back(e);
     return;
   }
   eventTime_ = eventTimeNow();

@@ -43,6 +43,7 @@ class SimDesktop : public Desktop {
   void keyEvent(int vk, bool up) override;
   std::vector<KeyPress> takeKeyPresses(KeyReader reader = KeyReader::Capture) override;
   EventTime inputEventTime() override { return eventTime_; }
+  EventTime buttonPressTime() override { return pressTime_; }
   std::int64_t millisecondsSinceKeyPress() override;
   void mouseEvent(int flags, int x, int y) override;
   bool activateKeyboardLayout(const std::string& id) override;
@@ -115,9 +116,11 @@ class SimDesktop : public Desktop {
   Form* activeForm() const { return active_; }
 
   // While the program is held up (SimHost::stall), a key typed into a text box or onto a
-  // button of one of its windows reaches it only when it runs again, in order, with the
-  // time it was typed, as the window system keeps a busy program's events for it. The
-  // presses themselves are the desktop's at once.
+  // button of one of its windows, and every mouse event on its windows, reach them only when
+  // it runs again, in order, with the time and (a mouse event) the pointer's place and the
+  // buttons of the moment they happened, as the window system keeps a busy program's events
+  // for it. The presses themselves, and the state of the keys, buttons and pointer, are the
+  // desktop's at once.
   void holdKeyEvents();
   void deliverHeldKeyEvents();
 
@@ -182,9 +185,22 @@ class SimDesktop : public Desktop {
   const std::vector<Form*>& shownForms() const { return shown_; }
 
  private:
+  // A key for the focused control, or a mouse event (a move, a press, a release) with
+  // what the window system reports of it: the pointer's place, the buttons and the shift
+  // state at that moment.
+  struct HeldEvent {
+    bool mouse = false;
+    int vk = 0;                // a key
+    int kind = 0, button = 0;  // a mouse event: 0 move, 1 press, 2 release
+    PointPx at;
+    int buttons = 0;
+    int shift = 0;
+    EventTime time = 0;
+  };
   void dispatchMouse(int kind, int button);
+  void dispatchMouse(const HeldEvent& e);
   // A move or a release while a control has captured the mouse; false when none has.
-  bool dispatchCaptured(int kind, int button);
+  bool dispatchCaptured(const HeldEvent& e);
   void typeIntoFocus(int vk);
   void typeIntoFocus(int vk, int shift);
   void keyIntoList(ListBox& list, int vk, int shift);
@@ -211,13 +227,10 @@ class SimDesktop : public Desktop {
   // The time of the key or mouse event handled last, and the key events held for a program
   // held up.
   EventTime eventTime_ = 0;
+  EventTime pressTime_ = 0;  // of the left button's last press on a window of the program
   EventTime eventClockOffset_ = 0;
-  struct HeldKey {
-    int vk, shift;
-    EventTime time;
-  };
   bool holding_ = false;
-  std::deque<HeldKey> heldKeys_;
+  std::deque<HeldEvent> held_;
   std::optional<Millis> lastKeyPressAt_;
   PointPx screenPx_{1280, 1024};
   std::vector<Form*> shown_;

@@ -206,6 +206,73 @@ TEST(ClickDetection, TwoPressesShorterThanASampleAreADoubleClick) {
   }
 }
 
+// A click counts where it was pressed: held up, the program gets the press and the release
+// only after the user has gone on with the pointer, and a click on the bare page, or just
+// right of a symbol, still sets the insertion point there (the snap measured from there
+// too); the key typed next goes to it, with the pointer still where the user left it.
+TEST(ClickDetection, AClickCountsWhereItWasPressedWhereverThePointerHasGoneSince) {
+  const struct {
+    const char* name;
+    int x;
+    bool snapsToTheRightEdge;
+  } cases[] = {{"bare page", 700, false}, {"just right of a symbol", 523, true}};
+  for (const auto& c : cases) {
+    for (bool onPage : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", the pointer gone on "
+                                      << (onPage ? "over the page" : "onto the panel"));
+      Clicks u;
+      const int n = u.text({500, 300});
+      const Label& sym = u.label(n);
+      const PointPx clicked{c.x, 300};
+      const PointPx away = onPage ? PointPx{400, 500} : u.over(u.w().Command8);
+      u.moveTo(clicked);
+      u.advance(60);
+      u.host().at(u.host().now() + 10, [&] { u.desk().userButtonDown(vk::LButton); });
+      u.host().at(u.host().now() + 90, [&] { u.desk().userButtonUp(vk::LButton); });
+      u.host().at(u.host().now() + 150, [&] { u.moveTo(away); });
+      u.host().stall(250);
+      u.advance(400);
+      const double expected =
+          c.snapsToTheRightEdge ? sym.Left + sym.Width : u.p().surface.InsertXFor(clicked.x);
+      EXPECT_EQ(nextInsertX(u), expected);
+      u.host().tap('X', 30);
+      u.advance(300);
+      ASSERT_EQ(u.p().SymbolCount, n + 1);
+      EXPECT_EQ(u.label(n + 1).Left, expected);
+      // Typed over the page, the pointer follows the typing again; over the panel it stays.
+      if (onPage) {
+        EXPECT_EQ(u.pointer(),
+                  (PointPx{pixelForPointer(u.p().PointerX), pixelForPointer(u.p().PointerY)}));
+      } else {
+        EXPECT_EQ(u.pointer(), away);
+      }
+    }
+  }
+}
+
+// A press a sample found held, let go, and a second press before the next sample: the
+// second press is a change of its own, and the two make a double click.
+TEST(ClickDetection, ASecondPressAfterOneASampleFoundHeldIsADoubleClick) {
+  Clicks u;
+  const PointPx at{600, 400};
+  u.moveTo(at);
+  u.advance(60);
+  // Pressed 20 ms before a sample and held 40 ms across it, 15 ms up, a 15 ms tap.
+  while (u.w().TimerM1.due() - u.host().now() != 20) u.advance(1);
+  u.desk().userButtonDown(vk::LButton);
+  u.advance(40);
+  u.desk().userButtonUp(vk::LButton);
+  u.advance(15);
+  u.desk().userButtonDown(vk::LButton);
+  u.advance(15);
+  u.desk().userButtonUp(vk::LButton);
+  u.advance(200);
+  EXPECT_EQ(u.p().MarkPointerX, at.x);
+  EXPECT_EQ(u.p().MarkPointerY, at.y);
+  ASSERT_FALSE(u.w().List1.Items->empty());
+  EXPECT_EQ(u.w().List1.Items->back(), "5000");
+}
+
 TEST(ClickDetection, AClickFarFromEverySymbolMovesNothingButEndsTheBarStretch) {
   Clicks u;
   const int n = u.text({500, 300});

@@ -1,0 +1,115 @@
+// What the user types and clicks goes into the formula in the order it was done, whenever
+// the program gets round to each: a key pressed right after a palette click follows the
+// click's symbol, and a key typed before a click on the page goes where the insertion point
+// was, the click taking effect after it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "palette_fixture.h"
+
+namespace kel::test {
+namespace {
+
+constexpr int kBeta = 1021;  // the palette's beta
+
+// The captions and picture names on the page, in index order.
+std::vector<std::string> placed(PaletteUser& u) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= u.p().SymbolCount; ++i) {
+    const std::string& kind = u.p().SymbolKind[static_cast<size_t>(i)];
+    out.push_back(kind == "bukva" ? u.w().Label3[i].Caption.get() : kind);
+  }
+  return out;
+}
+
+// A started program whose user clicked on the page.
+struct OnThePage : PaletteUser {
+  OnThePage() {
+    clickAt(screenOf(1500, 2000));
+    advance(300);
+  }
+};
+
+// The click on beta: pressed, let go `clickMs` later; W pressed `keyAfterMs` after the press
+// and let go 12 ms after that. Wherever the program's 50 ms release check stands when the
+// click comes (`phase`), the W follows the beta.
+TEST(InputOrder, AKeyPressedRightAfterAPaletteClickFollowsItsSymbol) {
+  for (Millis clickMs : {20, 60, 90}) {
+    for (Millis keyAfterMs : {80, 100, 120}) {
+      if (keyAfterMs <= clickMs) continue;
+      for (Millis phase = 0; phase < 50; phase += 7) {
+        SCOPED_TRACE(testing::Message() << "click " << clickMs << " ms, key " << keyAfterMs
+                                        << " ms after the press, phase " << phase);
+        OnThePage u;
+        u.moveTo(u.over(u.button(kBeta)));
+        u.advance(60 + phase);
+        const Millis t0 = u.host().now();
+        u.desk().userButtonDown(vk::LButton);
+        u.host().at(t0 + clickMs, [&] { u.desk().userButtonUp(vk::LButton); });
+        u.host().at(t0 + keyAfterMs, [&] { u.desk().userKeyDown('W'); });
+        u.host().at(t0 + keyAfterMs + 12, [&] { u.desk().userKeyUp('W'); });
+        u.advance(600);
+        const std::vector<std::string> page = placed(u);
+        ASSERT_EQ(page.size(), 2u);
+        EXPECT_EQ(page[1], "w") << page[0] << " " << page[1];
+      }
+    }
+  }
+}
+
+// Held up over the click and the key, the program gets them in one go.
+TEST(InputOrder, AKeyAfterAPaletteClickWhileTheProgramIsHeldUpFollowsItsSymbol) {
+  OnThePage u;
+  u.moveTo(u.over(u.button(kBeta)));
+  u.advance(60);
+  const Millis t0 = u.host().now();
+  u.host().at(t0 + 5, [&] { u.desk().userButtonDown(vk::LButton); });
+  u.host().at(t0 + 65, [&] { u.desk().userButtonUp(vk::LButton); });
+  u.host().at(t0 + 105, [&] { u.desk().userKeyDown('W'); });
+  u.host().at(t0 + 117, [&] { u.desk().userKeyUp('W'); });
+  u.host().stall(250);
+  u.advance(600);
+  const std::vector<std::string> page = placed(u);
+  ASSERT_EQ(page.size(), 2u);
+  EXPECT_EQ(page[1], "w");
+}
+
+// A key typed with the pointer resting on the palette, then a press on the page, both while
+// the program is held up: the key goes behind the symbol before it, and the click sets the
+// insertion point for what is typed after.
+TEST(InputOrder, AKeyTypedBeforeAClickOnThePageGoesWhereTheInsertionPointWas) {
+  for (bool heldUp : {true, false}) {
+    SCOPED_TRACE(heldUp ? "held up" : "on time");
+    OnThePage u;
+    u.typeKeys({'A'});
+    u.advance(200);
+    ASSERT_EQ(placed(u), std::vector<std::string>{"a"});
+    const Label& a = u.w().Label3[1];
+    const double behindA = a.Left + a.Width;
+    u.moveTo(u.over(u.button(kBeta)));
+    u.advance(100);
+    const PointPx clicked = u.screenOf(3000, 4500);
+    const Millis t0 = u.host().now();
+    u.host().at(t0 + 10, [&] { u.desk().userKeyDown('B'); });
+    u.host().at(t0 + 22, [&] { u.desk().userKeyUp('B'); });
+    u.host().at(t0 + 80, [&] { u.moveTo(clicked); });
+    u.host().at(t0 + 100, [&] { u.desk().userButtonDown(vk::LButton); });
+    if (heldUp)
+      u.host().stall(250);
+    else
+      u.advance(250);
+    u.desk().userButtonUp(vk::LButton);
+    u.advance(300);
+    ASSERT_EQ(placed(u), (std::vector<std::string>{"a", "b"}));
+    EXPECT_DOUBLE_EQ(u.w().Label3[2].Left, behindA);
+    u.typeKeys({'C'});
+    u.advance(300);
+    ASSERT_EQ(placed(u), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_DOUBLE_EQ(u.w().Label3[3].Left, u.p().surface.InsertXFor(clicked.x));
+  }
+}
+
+}  // namespace
+}  // namespace kel::test
