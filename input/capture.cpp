@@ -67,12 +67,18 @@ void Input::captureKeyPresses() {
   for (const KeyPress& k : p.desktop.takeKeyPresses(KeyReader::Capture)) {
     p.note("press", k.vk, k.shift ? "shift" : "", k.ctrl ? "ctrl" : "", "poll-late",
            p.Form1.Timer0.lateBy(), "time", k.time);
-    if (k.vk == vk::LButton) leftPress_ = k.time;
-    // Any key, the arrows and Shift too; a mouse button is no typing. While a click on the
-    // page waits, the user holds the pointer where they clicked: it follows the typing again
-    // once the click has taken effect.
-    if (k.vk != vk::LButton && k.vk != vk::RButton && k.vk != vk::MButton && !clickWaiting_)
+    // Any key, the arrows and Shift too; a mouse button is no typing. Keys followed by a
+    // press of the left button were typed before the user went on to click somewhere (the
+    // program held up, both come in one look): the pointer stands where the click is, not
+    // where they were typed, and the click decides what it follows. While a click on the
+    // page waits, the user holds the pointer there: it follows the typing again once the
+    // click has taken effect.
+    if (k.vk == vk::LButton) {
+      leftPress_ = k.time;
+      typed = false;
+    } else if (k.vk != vk::RButton && k.vk != vk::MButton && !clickWaiting_) {
       typed = true;
+    }
     capturePress(k);
   }
   if (typed) p.surface.TypingResumes();

@@ -689,7 +689,7 @@ void SimHost::advance(Millis ms) {
   clock.set(target);
 }
 
-void SimHost::stall(Millis ms) {
+void SimHost::stall(Millis ms, bool timersFirst) {
   const Millis target = clock.now() + std::max<Millis>(0, ms);
   desktop.holdKeyEvents();
   for (;;) {
@@ -698,7 +698,11 @@ void SimHost::stall(Millis ms) {
     runAction(next);
   }
   clock.set(target);
-  // The window system's events come first, then the timers that came due.
+  if (timersFirst) {
+    scheduler.fireDue();
+    desktop.deliverHeldKeyEvents();
+    return;
+  }
   desktop.deliverHeldKeyEvents();
   scheduler.fireDue();
 }

@@ -271,8 +271,10 @@ class SimHost {
   // windows reaches them when it runs again), but no timer ticks; then every
   // timer that came due meanwhile ticks once, in due order, at the moment the program runs
   // again, as the real desktop's driver runs a late batch (one instant: the time it woke).
-  // No burst of catch-up ticks follows: each counts on from that moment.
-  void stall(Millis ms);
+  // No burst of catch-up ticks follows: each counts on from that moment. The window
+  // system's events held meanwhile come first, or (timersFirst) right after those ticks:
+  // the real event loop takes them in either order.
+  void stall(Millis ms, bool timersFirst = false);
 
  private:
   struct Action {

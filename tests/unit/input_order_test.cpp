@@ -12,7 +12,7 @@
 namespace kel::test {
 namespace {
 
-constexpr int kBeta = 1021;  // the palette's beta
+constexpr int kBeta = 1027;  // the palette's beta
 
 // The captions and picture names on the page, in index order.
 std::vector<std::string> placed(PaletteUser& u) {
@@ -80,34 +80,57 @@ TEST(InputOrder, AKeyAfterAPaletteClickWhileTheProgramIsHeldUpFollowsItsSymbol) 
 // the program is held up: the key goes behind the symbol before it, and the click sets the
 // insertion point for what is typed after.
 TEST(InputOrder, AKeyTypedBeforeAClickOnThePageGoesWhereTheInsertionPointWas) {
-  for (bool heldUp : {true, false}) {
-    SCOPED_TRACE(heldUp ? "held up" : "on time");
-    OnThePage u;
-    u.typeKeys({'A'});
-    u.advance(200);
-    ASSERT_EQ(placed(u), std::vector<std::string>{"a"});
-    const Label& a = u.w().Label3[1];
-    const double behindA = a.Left + a.Width;
-    u.moveTo(u.over(u.button(kBeta)));
-    u.advance(100);
-    const PointPx clicked = u.screenOf(3000, 4500);
-    const Millis t0 = u.host().now();
-    u.host().at(t0 + 10, [&] { u.desk().userKeyDown('B'); });
-    u.host().at(t0 + 22, [&] { u.desk().userKeyUp('B'); });
-    u.host().at(t0 + 80, [&] { u.moveTo(clicked); });
-    u.host().at(t0 + 100, [&] { u.desk().userButtonDown(vk::LButton); });
-    if (heldUp)
-      u.host().stall(250);
-    else
-      u.advance(250);
-    u.desk().userButtonUp(vk::LButton);
-    u.advance(300);
-    ASSERT_EQ(placed(u), (std::vector<std::string>{"a", "b"}));
-    EXPECT_DOUBLE_EQ(u.w().Label3[2].Left, behindA);
-    u.typeKeys({'C'});
-    u.advance(300);
-    ASSERT_EQ(placed(u), (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_DOUBLE_EQ(u.w().Label3[3].Left, u.p().surface.InsertXFor(clicked.x));
+  enum class Run { OnTime, HeldUp, HeldUpTimersFirst };
+  for (Run run : {Run::OnTime, Run::HeldUp, Run::HeldUpTimersFirst}) {
+    // Where the program's timers stand when it is held up decides which of them come due
+    // together, and in which order, when it runs again.
+    for (Millis phase = 0; phase < 50; phase += 3) {
+      SCOPED_TRACE(testing::Message()
+                   << (run == Run::OnTime   ? "on time"
+                       : run == Run::HeldUp ? "held up"
+                                            : "held up, its timers before the window's events")
+                   << ", phase " << phase);
+      OnThePage u;
+      u.typeKeys({'A'});
+      u.advance(200);
+      ASSERT_EQ(placed(u), std::vector<std::string>{"a"});
+      const Label& a = u.w().Label3[1];
+      const double behindA = a.Left + a.Width;
+      u.moveTo(u.over(u.button(kBeta)));
+      u.advance(100);
+      // The player ticks `phase` ms later than it did, so that held up, it comes due after
+      // the poll and the release check as often as before them.
+      u.w().Timer1.setEnabled(false);
+      u.advance(phase);
+      u.w().Timer1.setEnabled(true);
+      const PointPx clicked = u.screenOf(3000, 4500);
+      const Millis t0 = u.host().now();
+      u.host().at(t0 + 10, [&] { u.desk().userKeyDown('B'); });
+      u.host().at(t0 + 22, [&] { u.desk().userKeyUp('B'); });
+      u.host().at(t0 + 80, [&] { u.moveTo(clicked); });
+      u.host().at(t0 + 100, [&] { u.desk().userButtonDown(vk::LButton); });
+      if (run == Run::OnTime)
+        u.advance(250);
+      else
+        u.host().stall(250, run == Run::HeldUpTimersFirst);
+      // The user lets go where they pressed: the program takes the pointer from under the
+      // button for nothing typed before the click.
+      for (int ms = 0; ms < 60; ++ms) {
+        if (u.pointer() != clicked) {
+          ADD_FAILURE() << "the pointer left the click " << ms << " ms after the program ran";
+          break;
+        }
+        u.advance(1);
+      }
+      u.desk().userButtonUp(vk::LButton);
+      u.advance(300);
+      ASSERT_EQ(placed(u), (std::vector<std::string>{"a", "b"}));
+      EXPECT_DOUBLE_EQ(u.w().Label3[2].Left, behindA);
+      u.typeKeys({'C'});
+      u.advance(300);
+      ASSERT_EQ(placed(u), (std::vector<std::string>{"a", "b", "c"}));
+      EXPECT_DOUBLE_EQ(u.w().Label3[3].Left, u.p().surface.InsertXFor(clicked.x));
+    }
   }
 }
 
