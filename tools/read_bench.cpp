@@ -5,16 +5,40 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/program.h"
 #include "pages/selection_window.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/units.h"
+#include "tools/bench.h"
 #include "tools/eval_tool.h"
 
 namespace {
+
+constexpr int kDefaultSymbols = 1000, kMostSymbols = 9000;
+
+constexpr const char* kHelp =
+    "Usage: kelvarin-read-bench [SYMBOLS]\n"
+    "\n"
+    "Measures how long reading a dragged selection takes, with the program on a headless\n"
+    "desktop: from the release of the button to the line above the page, for a page of\n"
+    "SYMBOLS symbols (1 to 9000, default 1000) on one line, digits as text and operators\n"
+    "and brackets as pictures, dragged over whole. The figure is the best of five rounds\n"
+    "of 200 ms. Build it in Release for figures worth comparing.\n"
+    "\n"
+    "It writes no file. The symbol pictures come from the Simbol/ folder beside the\n"
+    "executable; without them it says so and exits with status 1.\n"
+    "\n"
+    "  --help  this text\n";
+
+// A formula as it is typed: digits, operators and brackets (a name of more than one
+// letter is a picture).
+constexpr std::string_view kPattern[] = {"1", "2",      "plus",   "3", "po",
+                                         "4", "minus",  "oskoba", "5", "plus",
+                                         "6", "zskoba", "del",    "7", "plus"};
 
 // The best of five rounds of 200 ms, so that other work on the machine counts least.
 template <class F>
@@ -38,20 +62,46 @@ double microsecondsPerRun(F f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int wanted = std::clamp(argc > 1 ? std::atoi(argv[1]) : 1000, 1, 9000);
+  int wanted = kDefaultSymbols;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--help") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    const std::optional<int> count = kel::tools::countArgument(a, 1, kMostSymbols);
+    if (!count || i > 1) {
+      std::fprintf(
+          stderr,
+          "kelvarin-read-bench: unknown argument %s (SYMBOLS: one whole number of 1 to 9000)\n\n%s",
+          argv[i], kHelp);
+      return kel::tools::kBenchUsage;
+    }
+    wanted = *count;
+  }
+  const std::string folder = kel::tools::executableFolder();
+  std::vector<std::string_view> pictures;
+  for (std::string_view s : kPattern)
+    if (s.size() > 1) pictures.push_back(s);
+  const std::string missing = kel::tools::missingPictures(folder, pictures);
+  if (!missing.empty()) {
+    std::fprintf(stderr,
+                 "kelvarin-read-bench: the symbol pictures are not beside the executable "
+                 "(%s/Simbol/ lacks %s): nothing measured\n",
+                 folder.c_str(), missing.c_str());
+    return kel::tools::kBenchFailed;
+  }
+
   kel::SimHost host;
-  kel::tools::NoFiles files(kel::tools::executableFolder());
+  kel::tools::NoFiles files(folder);
   kel::Program p(host.desktop, files, host.scheduler);
   p.start();
   kel::MainWindow& w = p.Form1;
   w.Check3.Value = 0;
 
-  // A formula as it is typed, on one line (the headless screen has room for it): digits,
-  // operators and brackets.
-  const char* pattern[] = {"1", "2",    "plus", "3",      "po",  "4", "minus", "oskoba",
-                           "5", "plus", "6",    "zskoba", "del", "7", "plus"};
+  // On one line: the headless screen has room for it.
   for (int i = 0; i < wanted; ++i) {
-    const std::string s = pattern[i % std::size(pattern)];
+    const std::string s(kPattern[i % std::size(kPattern)]);
     p.PlacingFromFile = 1;
     p.InsertX = 300 + 260.0 * i;
     p.InsertY = 2000;
@@ -87,6 +137,14 @@ int main(int argc, char** argv) {
   read();
   const std::size_t records = w.List3.Items.size();
   const std::string shown = w.Text21.Text();
+  // A reading that missed symbols times less than it names.
+  if (p.SymbolCount != wanted || records != static_cast<std::size_t>(wanted)) {
+    std::fprintf(stderr,
+                 "kelvarin-read-bench: %d symbols placed, %zu of them read, of %d: nothing "
+                 "measured\n",
+                 p.SymbolCount, records, wanted);
+    return kel::tools::kBenchFailed;
+  }
   const double us = microsecondsPerRun(read);
   host.advance(400);  // the evaluation of what was read
 
