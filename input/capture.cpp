@@ -129,6 +129,11 @@ void Input::ZaForKey(int kakvo) {
     p.note("arrow", k, (state & 0x8000) ? "held" : "tapped", "poll-late", p.Form1.Timer0.lateBy());
   MainWindow& w = p.Form1;
   if (k == vk::LControl) {
+    // A limits dialog has the keys from its opening until its limits stand: Ctrl and its
+    // chords typed into its boxes (Ctrl+A to type a limit over) are the dialog's. Its steps
+    // on the page would end the first limit character's upper index before it is placed,
+    // and the slower poll would hold what is typed after the Submit past the limits.
+    if (p.BoundsQueueState == 1) return;
     // Holding Ctrl ends a pending upper index at once (no undo step while it is held),
     // and the poll then looks only once a second while Ctrl stays down.
     w.Timer0.setInterval(kCtrlHeldPollIntervalMs);

@@ -352,6 +352,58 @@ TEST(LimitsDialogs, KeysTypedRightAfterSubmitWhileTheProgramIsHeldUpFollowTheSig
   }
 }
 
+// Ctrl and its chords typed into a limits box are the dialog's: they start none of the left
+// Ctrl's steps on the page (the one that ends an upper index at once among them), so every
+// character of the limits is typed small, above and below the sign, behind the sign once
+// it stands, on time and with the program held up over the Enter.
+TEST(LimitsDialogs, CtrlChordsTypedIntoTheBoxesLeaveTheLimitsAsTheyAreTyped) {
+  for (bool heldUp : {false, true}) {
+    SCOPED_TRACE(heldUp ? "held up over the Enter" : "on time");
+    PaletteUser u;
+    Program& p = u.p();
+    const double ax = p.PointerX;
+    LimitsDialogForm& f = open(u, 1);
+    const auto selectAllAndType = [&u](const std::vector<int>& keys) {
+      u.desk().userKeyDown(vk::LControl);
+      u.advance(60);
+      u.typeKeys({'A'});
+      u.advance(60);
+      u.desk().userKeyUp(vk::LControl);
+      u.advance(40);
+      u.typeKeys(keys);
+    };
+    u.clickIn(f, f.Text1);
+    selectAllAndType({'U', 'V'});
+    u.clickIn(f, f.Text2);
+    selectAllAndType({'P', 'Q'});
+    u.advance(300);
+    if (heldUp) {
+      u.host().at(u.host().now() + 10, [&u] { u.host().tap(vk::Return, 30); });
+      u.host().stall(250);
+    } else {
+      u.typeKeys({vk::Return});
+    }
+    u.advance(5000);
+    ASSERT_EQ(p.SymbolCount, 5);
+    EXPECT_EQ(p.SymbolKind[1], "1050");
+    const Image& sign = u.w().Image3[1];
+    EXPECT_EQ(sign.Left, p.surface.InsertXFor(ax));
+    const char* captions[] = {"u", "v", "p", "q"};
+    for (int n = 2; n <= 5; ++n) {
+      SCOPED_TRACE(n);
+      const Label& l = u.w().Label3[n];
+      EXPECT_EQ(l.Caption, captions[n - 2]);
+      EXPECT_EQ(l.Font.Size, 12);
+      EXPECT_TRUE(l.Font.Bold);
+      // Over the sign's width, not before it.
+      EXPECT_GE(l.Left, sign.Left - 150);
+      EXPECT_LT(l.Left, sign.Left + sign.Width + 300);
+    }
+    // Above the sign's middle, the lower limit below it.
+    EXPECT_LT(u.w().Label3[2].Top, u.w().Label3[4].Top);
+  }
+}
+
 // Where the sign's limits and what follows them stand: the symbols after the sign, their
 // captions and places (twips).
 struct Typed {
