@@ -3,6 +3,7 @@
 // the keys typed into a dialog never reach the formula. And the character key codes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -349,6 +350,34 @@ TEST(LimitsDialogs, KeysTypedRightAfterSubmitWhileTheProgramIsHeldUpFollowTheSig
     expectXYBehindTheSign(u, ax, ay);
     EXPECT_EQ(f.Text1.Text(), "abc");
     EXPECT_EQ(f.Text2.Text(), "def");
+  }
+}
+
+// The time of a Submit decides only the keys pressed around it: weeks of a running desktop
+// later, or with the window system's clock gone round its wrap (every 49.7 days) between the
+// Submit and the next key, what is typed is typed.
+TEST(LimitsDialogs, ASubmitsTimeDecidesOnlyTheKeysAroundIt) {
+  const struct {
+    const char* when;
+    std::uint32_t beforeSubmit;  // the clock moved on before the dialog
+    std::uint32_t afterSubmit;   // and after the limits stand
+  } cases[] = {
+      {"2^31 + 100 000 ms after the Submit", 0, (1u << 31) + 100000},
+      {"a million ms after the Submit", 0, 1000000},
+      {"the clock's wrap right after the Submit", 0xFFFFFFFFu - 2500000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    PaletteUser u;
+    u.desk().advanceEventClock(c.beforeSubmit);
+    submitIntegral(u, "1", "0");
+    u.advance(3000);
+    ASSERT_EQ(u.p().SymbolCount, 3);
+    u.desk().advanceEventClock(c.afterSubmit);
+    u.typeKeys({'X'});
+    u.advance(300);
+    ASSERT_EQ(u.p().SymbolCount, 4);
+    EXPECT_EQ(u.w().Label3[4].Caption, "x");
   }
 }
 
