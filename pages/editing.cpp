@@ -236,13 +236,20 @@ void Pages::PremestiSelPoXYZ() {
   if (MoveDirY == 1) dx = 0, dy = fine ? kFineStepTw : kCoarseStepTw;
   if (MoveDirY == -1) dx = 0, dy = fine ? -kFineStepTw : -kCoarseStepTw;
   if (dx == 0 && dy == 0) return;
-  // Up to the page's top edge and no further: a symbol above it stands where deleted ones
-  // are kept, and the next save would leave it out.
-  if (dy < 0) {
-    for (const std::string& record : w.List3.Items)
-      if (const Control* c = recordElement(record); c && c->Top >= 0) dy = std::max(dy, -c->Top);
-    if (dx == 0 && dy == 0) return;
+  // Up to the page's edges and no further: a symbol above the top stands where deleted ones
+  // are kept, and the next save would leave it out; one past the right or bottom edge, under
+  // the panel or below the window, is out of sight, in every file saved after too. The
+  // selection keeps its shape; a symbol already past an edge moves no further that way.
+  const double pageWidth = w.Frame5.Width, pageHeight = w.Frame5.Height;
+  for (const std::string& record : w.List3.Items) {
+    const Control* c = recordElement(record);
+    if (!c || c->Top < 0) continue;
+    if (dy < 0) dy = std::max(dy, std::min(0.0, -c->Top));
+    if (dx < 0) dx = std::max(dx, std::min(0.0, -c->Left));
+    if (dx > 0) dx = std::min(dx, std::max(0.0, pageWidth - (c->Left + c->Width)));
+    if (dy > 0) dy = std::min(dy, std::max(0.0, pageHeight - (c->Top + c->Height)));
   }
+  if (dx == 0 && dy == 0) return;
   // The records keep the places of the reading; only the symbols move.
   for (const std::string& record : w.List3.Items) {
     Control* c = recordElement(record);

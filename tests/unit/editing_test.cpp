@@ -446,6 +446,45 @@ TEST(MoveButtons, UpStopsAtTheTopEdgeOfThePage) {
   EXPECT_EQ(u.placeOf(1), (Editing::Place{one.left + 6, 0}));
 }
 
+// The same at the other edges: held long enough, the selection stops with its outermost
+// symbol at the page's left, right or bottom edge, and never goes out of sight (under the
+// panel, below the window).
+TEST(MoveButtons, EveryMoveStopsAtTheEdgeOfThePage) {
+  using Edge = double (*)(const Control& s, const MainWindow& w);  // how far inside the edge
+  const struct {
+    const char* name;
+    CommandButton MainWindow::*button;
+    Edge inside;
+  } cases[] = {
+      {"left", &MainWindow::Command64,
+       [](const Control& s, const MainWindow&) { return s.Left.get(); }},
+      {"right", &MainWindow::Command65,
+       [](const Control& s, const MainWindow& w) { return w.Frame5.Width - s.Left - s.Width; }},
+      {"down", &MainWindow::Command68,
+       [](const Control& s, const MainWindow& w) { return w.Frame5.Height - s.Top - s.Height; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editing u;
+    u.type(kLine, {"x", "[plus]", "1"});
+    u.select(1, 3);
+    const Editing::Place x = u.placeOf(1), one = u.placeOf(3);
+    u.hold(u.w().*c.button);
+    u.advance(2000);
+    u.letGo();
+    double nearest = 1e9;
+    for (int n = 1; n <= 3; ++n) {
+      const Control* s = u.p().surface.SymbolElement(n);
+      ASSERT_NE(s, nullptr);
+      nearest = std::min(nearest, c.inside(*s, u.w()));
+    }
+    EXPECT_EQ(nearest, 0);
+    // The selection kept its shape.
+    EXPECT_EQ(u.placeOf(3).left - u.placeOf(1).left, one.left - x.left);
+    EXPECT_EQ(u.placeOf(3).top - u.placeOf(1).top, one.top - x.top);
+  }
+}
+
 TEST(MoveButtons, WithBothDirectionsSetTheVerticalOneWins) {
   Editing u;
   u.type(kLine, {"1"});
