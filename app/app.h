@@ -71,6 +71,9 @@ class App {
   void ReturnToMainWindow();
   void BeginFormDrag(Form& obj, double x, double y);
   void ContinueFormDrag(Form& obj, double x, double y);
+  // Moves a window placed where it does not fit into the desktop's work area, and a
+  // sizable one that is larger than the work area also shrinks to it; one that fits stays.
+  void KeepOnScreen(Form& f, bool sizable);
 
  private:
   void switchLanguage(bool english, bool clicked);

@@ -42,6 +42,11 @@ void App::Form_Load() {
   MakeTopmost(w);
   w.Left = p.desktop.screenSize().width - w.Width;
   w.Top = 500;
+  // On a screen too small for it (a laptop's 768 lines), the window is placed and sized
+  // to the work area, as the user would do, before the pointer and the writing position
+  // are taken from it: the layout pass of its first showing follows the size, and
+  // nothing is typed where the screen does not show.
+  KeepOnScreen(w, true);
   p.MarkPointerX = static_cast<float>(w.Left) / 15.0f + 90.0f;
   p.MarkPointerY = static_cast<float>(w.Top) / 15.0f + 100.0f;
   p.BarEndPointerX = p.MarkPointerX;

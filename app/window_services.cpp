@@ -33,4 +33,25 @@ void App::ContinueFormDrag(Form& obj, double x, double y) {
   p.FormDragY = ny;
 }
 
+void App::KeepOnScreen(Form& f, bool sizable) {
+  const RectTw work = p.desktop.workArea();
+  if (!(work.width > 0 && work.height > 0)) return;  // a desktop that tells none
+  // Along one axis: no larger than the work area when the window may be sized, then its
+  // far edge inside, then its near edge (the title bar and the drag strip stay in reach
+  // when even the work area is too small).
+  auto fit = [sizable](double& pos, double& size, double start, double length) {
+    if (sizable && size > length) size = length;
+    if (pos + size > start + length) pos = start + length - size;
+    if (pos < start) pos = start;
+  };
+  double left = f.Left, top = f.Top, width = f.Width, height = f.Height;
+  fit(left, width, work.left, work.width);
+  fit(top, height, work.top, work.height);
+  // Only what changes is set: a window that fits keeps its place and size untouched.
+  if (left != f.Left) f.Left = left;
+  if (top != f.Top) f.Top = top;
+  if (width != f.Width) f.Width = width;
+  if (height != f.Height) f.Height = height;
+}
+
 }  // namespace kel

@@ -176,6 +176,9 @@ void Keyboard::Form_Load() {
   p.app.MakeTopmost(f);
   f.Left = (w.Frame6.Width - f.Width) / 2 + w.Frame6.Left + w.Left;
   f.Top = w.Top + kBelowMainWindowTop;
+  // Under a window moved up to fit a small screen its bottom rows and Paste would be off
+  // the screen.
+  p.app.KeepOnScreen(f, false);
   f.Command2.Top = kFocusSinkTop;
   // The keys are drawn for the layout in use; the main window's captions follow.
   if (p.LatinLayout == 0) {

@@ -30,6 +30,10 @@ struct RectPx {
   int left = 0, top = 0, width = 0, height = 0;
 };
 
+struct RectTw {
+  double left = 0, top = 0, width = 0, height = 0;
+};
+
 // A captured screen area, 0x00RRGGBB pixels row by row.
 struct Bitmap {
   int width = 0;
@@ -199,6 +203,9 @@ class Desktop {
   // The keyboard focus to a control (a hidden one only parks the focus).
   virtual void setFocus(Form& f, Control& c) = 0;
   virtual SizeTw screenSize() = 0;  // twips
+  // The part of the screen that windows may take, without the desktop's panels and docks
+  // (twips); the whole screen when the desktop tells none.
+  virtual RectTw workArea() = 0;
 
   // --- capture and clipboard -----------------------------------------------------------
   // The screen's pixels in a rectangle; an empty bitmap (0 x 0) when nothing could be

@@ -370,6 +370,15 @@ SizeTw QtDesktop::screenSize() {
   return {g.width() * kTwipsPerPixel, g.height() * kTwipsPerPixel};
 }
 
+RectTw QtDesktop::workArea() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return {};
+  // The window manager's work area (_NET_WORKAREA on X11), the whole screen without one.
+  const QRect g = s->availableGeometry();
+  return {g.x() * kTwipsPerPixel, g.y() * kTwipsPerPixel, g.width() * kTwipsPerPixel,
+          g.height() * kTwipsPerPixel};
+}
+
 // --- capture and clipboard --------------------------------------------------------------
 
 Bitmap QtDesktop::captureScreen(const RectPx& r) {

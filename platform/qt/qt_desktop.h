@@ -84,6 +84,7 @@ class QtDesktop : public Desktop, public ModelGate {
   void raiseWindowOfProcess(long pid, const std::string& title) override;
   void setFocus(Form& f, Control& c) override;
   SizeTw screenSize() override;
+  RectTw workArea() override;
   Bitmap captureScreen(const RectPx& r) override;
   void clipboardClear() override;
   void clipboardSetPicture(const Bitmap& b) override;

@@ -171,6 +171,12 @@ SizeTw SimDesktop::screenSize() {
   return {screenPx_.x * kTwipsPerPixel, screenPx_.y * kTwipsPerPixel};
 }
 
+RectTw SimDesktop::workArea() {
+  const RectPx r = workAreaPx_.value_or(RectPx{0, 0, screenPx_.x, screenPx_.y});
+  return {r.left * kTwipsPerPixel, r.top * kTwipsPerPixel, r.width * kTwipsPerPixel,
+          r.height * kTwipsPerPixel};
+}
+
 Bitmap SimDesktop::captureScreen(const RectPx& r) {
   captures.push_back(r);
   Bitmap b;

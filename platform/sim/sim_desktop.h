@@ -58,6 +58,7 @@ class SimDesktop : public Desktop {
   }
   void setFocus(Form& f, Control& c) override;
   SizeTw screenSize() override;
+  RectTw workArea() override;
   Bitmap captureScreen(const RectPx& r) override;
   void clipboardClear() override;
   void clipboardSetPicture(const Bitmap& b) override;
@@ -81,6 +82,8 @@ class SimDesktop : public Desktop {
   // change of its entry runs its click event.
   void userPickListItem(ListBox& list, int index);
   void setScreenSizePx(int w, int h) { screenPx_ = {w, h}; }
+  // A desktop with panels: windows may take only this part of the screen.
+  void setWorkAreaPx(const RectPx& r) { workAreaPx_ = r; }
   // The times the desktop gives input events run on a clock of the window system's own (the
   // X server's, which wraps every 49.7 days): this puts that clock ms further on, as weeks
   // of a running desktop, or its wrap, would, without a tick of the program's timers.
@@ -233,6 +236,7 @@ class SimDesktop : public Desktop {
   std::deque<HeldEvent> held_;
   std::optional<Millis> lastKeyPressAt_;
   PointPx screenPx_{1280, 1024};
+  std::optional<RectPx> workAreaPx_;
   std::vector<Form*> shown_;
   std::map<const Form*, bool> everShown_;
   struct FormPlace {

@@ -350,12 +350,14 @@ class _XConnection:
 
 
 class Display:
-    """A fresh Xvfb on a free display number (-displayfd), optionally with openbox."""
+    """A fresh Xvfb on a free display number (-displayfd), optionally with openbox, its
+    screen SCREEN_W x SCREEN_H or the size given."""
 
-    def __init__(self, window_manager=False):
+    def __init__(self, window_manager=False, size=None):
+        self.size = size or (SCREEN_W, SCREEN_H)
         r, w = os.pipe()
         self.server = _spawn(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % self.size,
              "-nolisten", "tcp", "-noreset"],
             pass_fds=[w], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
@@ -452,7 +454,7 @@ class Display:
 
     def screen_rgb(self):
         """The whole screen as it shows now, rows of 8-bit red, green, blue."""
-        return self._x.screen_rgb(SCREEN_W, SCREEN_H)
+        return self._x.screen_rgb(*self.size)
 
     def screenshot(self, path):
         self.run(["import", "-window", "root", path], timeout=20)

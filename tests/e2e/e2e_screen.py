@@ -61,7 +61,7 @@ def extents(groups):
 
 class Shot:
     def __init__(self, display, folder, name):
-        self.w, self.h = e2e.SCREEN_W, e2e.SCREEN_H
+        self.w, self.h = display.size
         self.raw = display.screen_rgb()
         keep = os.environ.get("KEL_E2E_SHOTS")
         self.path = os.path.join(keep or folder, name + ".png")

@@ -15,7 +15,7 @@ namespace kel::test {
 
 struct KeyboardUser : PaletteUser {
   // With the keyboard opened by its button, or not.
-  explicit KeyboardUser(bool open = true) {
+  explicit KeyboardUser(bool open = true, PointPx screen = {1280, 1024}) : PaletteUser(screen) {
     if (open) openKeyboard();
   }
 

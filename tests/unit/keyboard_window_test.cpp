@@ -74,6 +74,22 @@ TEST(KeyboardWindow, OpensUnderThePanelOnTopWithoutAFrameAndNeverTakesTheFocus) 
   }
 }
 
+// Under a main window moved up to fit a laptop's screen, the keyboard opens whole on the
+// screen, its last row and Paste included, as near to its place under the panel as it can.
+TEST(KeyboardWindow, OnASmallScreenItOpensWhollyOnTheScreen) {
+  for (PointPx screen : {PointPx{1366, 768}, PointPx{1024, 768}}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    KeyboardUser u(true, screen);
+    const KeyboardForm& k = u.k();
+    const MainWindow& w = u.w();
+    EXPECT_EQ(stateOf(u.p()), "open");
+    EXPECT_EQ(k.Left, (w.Frame6.Width - 4560) / 2 + w.Frame6.Left + w.Left);
+    EXPECT_GE(k.Left, 0);
+    EXPECT_LE(k.Left + k.Width, screen.x * 15);
+    EXPECT_EQ(k.Top + k.Height, screen.y * 15);
+  }
+}
+
 TEST(KeyboardWindow, TheButtonOpensAClosedKeyboardWhereItWasAndLeavesAnOpenOneAlone) {
   KeyboardUser u;
   KeyboardForm& k = u.k();

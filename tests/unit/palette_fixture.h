@@ -15,7 +15,7 @@
 namespace kel::test {
 
 struct PaletteUser : Ui {
-  PaletteUser() : Ui(true) {}
+  explicit PaletteUser(PointPx screen = {1280, 1024}) : Ui(true, screen) {}
 
   CommandButton& button(int code) {
     for (const PaletteCell& cell : kPaletteCells)

@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "permissions_fixture.h"
+#include "platform/units.h"
 #include "sim_program.h"
 
 namespace kel::test {
@@ -79,6 +80,77 @@ TEST(StartUp, OneShotTimersFinishTheStartUp) {
   EXPECT_FALSE(s.w().Timer23.Enabled());
   s.host.advance(5000);
   EXPECT_EQ(s.desk().layoutCalls.size(), 2u);
+}
+
+// A window larger than the screen's work area (a laptop's 768 lines, a desktop's panels)
+// is moved and sized into it, as a user would, before anything is taken from its place;
+// where it fits it keeps its place and size.
+TEST(StartUp, AWindowThatDoesNotFitTheWorkAreaIsPlacedAndSizedToIt) {
+  const double designWidth = 14730 + kFrameExtraWidthTw, designHeight = 11265 + kFrameExtraHeightTw;
+  struct Case {
+    const char* what;
+    PointPx screen;
+    RectPx work;
+    double left, top, width, height;  // twips
+  } cases[] = {
+      {"fits",
+       {1280, 1024},
+       {0, 0, 1280, 1024},
+       1280 * 15 - designWidth,
+       500,
+       designWidth,
+       designHeight},
+      {"1366x768",
+       {1366, 768},
+       {0, 0, 1366, 768},
+       1366 * 15 - designWidth,
+       0,
+       designWidth,
+       768 * 15},
+      {"1024x768",
+       {1024, 768},
+       {0, 0, 1024, 768},
+       1024 * 15 - designWidth,
+       0,
+       designWidth,
+       768 * 15},
+      {"panels above and below",
+       {1280, 1024},
+       {0, 40, 1280, 944},
+       1280 * 15 - designWidth,
+       600,
+       designWidth,
+       designHeight},
+      {"a dock on the right",
+       {1366, 768},
+       {0, 0, 1300, 740},
+       1300 * 15 - designWidth,
+       0,
+       designWidth,
+       740 * 15},
+      {"800x600", {800, 600}, {0, 0, 800, 600}, 0, 0, 800 * 15, 600 * 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimProgram s;
+    s.desk().setScreenSizePx(c.screen.x, c.screen.y);
+    s.desk().setWorkAreaPx(c.work);
+    s.p().start();
+    const MainWindow& w = s.w();
+    EXPECT_EQ(w.Left, c.left);
+    EXPECT_EQ(w.Top, c.top);
+    EXPECT_EQ(w.Width, c.width);
+    EXPECT_EQ(w.Height, c.height);
+    // The writing position and the pointer are taken from where the window stands, and
+    // the first layout pass sizes the page to the window.
+    EXPECT_FLOAT_EQ(s.p().MarkPointerY, static_cast<float>(c.top / 15 + 100));
+    ASSERT_FALSE(s.desk().pointerMoves.empty());
+    EXPECT_EQ(s.desk().pointerMoves[0].y, pixelForPointer(c.top / 15 + 100));
+    EXPECT_EQ(s.p().LastWindowTop, c.top);
+    EXPECT_EQ(w.Frame5.Height, c.height - 500);
+    EXPECT_EQ(w.Frame5.Width, c.width - w.Frame6.Width);
+    EXPECT_LT(w.Label18.Top, c.height - 500);  // the lower border frame on the page
+  }
 }
 
 // --- the options file -------------------------------------------------------------------

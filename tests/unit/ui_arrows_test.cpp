@@ -184,5 +184,26 @@ TEST(ArrowKeys, AHeldKeyStopsAtTheEdgeOfThePage) {
   }
 }
 
+// On a laptop's screen the page ends where the screen shows it: Down held as far as it goes
+// leaves the insertion point, and the symbol typed there, on the screen.
+TEST(ArrowKeys, OnASmallScreenAHeldDownStopsWhereTheScreenStillShows) {
+  for (PointPx screen : {PointPx{1366, 768}, PointPx{1024, 768}}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    Ui u(false, screen);
+    u.moveTo(u.screenOf(3000, 3000));
+    u.desk().userKeyDown(vk::Down);
+    u.advance(4000);
+    u.desk().userKeyUp(vk::Down);
+    u.advance(100);
+    u.host().tap('X', 30);
+    u.advance(200);
+    ASSERT_EQ(u.p().SymbolCount, 1);
+    expectTypedOnThePage(u, u.label(1));
+    const double bottomPx = u.clientTopPx() + (u.label(1).Top + u.label(1).Height) / 15;
+    EXPECT_LE(bottomPx, screen.y);
+    EXPECT_LT(u.p().PointerY, screen.y);
+  }
+}
+
 }  // namespace
 }  // namespace kel::test

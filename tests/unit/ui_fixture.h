@@ -13,8 +13,10 @@
 namespace kel::test {
 
 struct Ui {
-  // With the project's pictures in the program folder, or without any.
-  explicit Ui(bool pictures = false) {
+  // With the project's pictures in the program folder, or without any; on a screen of this
+  // size (pixels).
+  explicit Ui(bool pictures = false, PointPx screen = {1280, 1024}) {
+    s.desk().setScreenSizePx(screen.x, screen.y);
     if (pictures) s.folder.linkSimbol();
     s.p().start();
     // Past the start-up's one-shot steps (Start at 200 ms, the page pointer at 1 s).

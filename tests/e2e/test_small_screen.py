@@ -1,0 +1,103 @@
+"""A laptop's screen under a window manager: the window, taller than the screen as made,
+starts inside it (moved and sized to the work area), Down held as far as it goes leaves
+the insertion point where the screen shows it and the symbol typed there is seen, and the
+on-screen keyboard opens whole on the screen, its Paste row included.
+
+Usage: test_small_screen.py BINARY WIDTHxHEIGHT"""
+
+import os
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_lib as e2e  # noqa: E402
+import e2e_screen as scr  # noqa: E402
+
+KEYBOARD = "Virtual Keyboard"
+
+
+def frame_extents(d, win):
+    """Left, right, top, bottom of the window manager's frame around the client area."""
+    out = d.run(["xprop", "-id", str(win), "_NET_FRAME_EXTENTS"]).decode()
+    found = re.findall(r"\d+", out.split("=", 1)[1]) if "=" in out else []
+    return tuple(int(v) for v in found) if len(found) == 4 else None
+
+
+def inside(d, rect, what):
+    x, y, w, h = rect
+    sw, sh = d.size
+    e2e.check(x >= 0 and y >= 0 and x + w <= sw and y + h <= sh,
+              "%s at %s is not inside the %dx%d screen" % (what, rect, sw, sh))
+
+
+def main(binary, size):
+    sw, sh = (int(v) for v in size.split("x"))
+    d = e2e.Display(window_manager=True, size=(sw, sh))
+    p = e2e.Program(binary, d)
+    win = p.window()
+    # Where the program puts it: the client area 505 twips below the top of the work area,
+    # its right edge 4 px inside the screen's, the rest of the height the page's.
+    def placed():
+        g = d.geometry(win)
+        return g if g[1] == 34 and g[0] + g[2] == sw - 4 else None
+    x, y, w, h = e2e.wait_for(placed, 10, "the window moved into the screen",
+                              lambda: "it is at %s" % (d.geometry(win),))
+    inside(d, (x, y, w, h), "the client area")
+    e2e.check(y + h >= sh - 8, "the window is %d px high: it does not take the screen's height"
+              % h)
+    extents = e2e.wait_for(lambda: frame_extents(d, win), 10, "the frame's extents")
+    left, right, top, bottom = extents
+    e2e.check(y - top >= 0, "the title bar stands above the screen (frame %s)" % (extents,))
+    # The pointer on the writing position, 100 px below the window's top.
+    start = (x - 4 + 90, 100)
+    scr.wait_pointer(d, lambda q: q == start, "the pointer on the writing position %s"
+                     % (start,), timeout=10)
+    e2e.wait_for(lambda: d.cursor() == scr.PAGE_CURSOR, 10, "the start-up's 1 s step")
+
+    # Down held until the insertion point stops at the page's lower edge.
+    d.xdotool("keydown", "Down")
+    last, since = d.pointer(), time.monotonic()
+    deadline = time.monotonic() + e2e.room(15)
+    while time.monotonic() - since < 1.0 and time.monotonic() < deadline:
+        time.sleep(0.02)
+        if d.pointer() != last:
+            last, since = d.pointer(), time.monotonic()
+    d.xdotool("keyup", "Down")
+    at = e2e.wait_for(lambda: (lambda q: q if e2e.pointer_stays(d, q, 0.3) else None)(
+        d.pointer()), 5, "the pointer at rest")
+    e2e.check(at[1] > y + h - 60 and at[1] < sh - 1,
+              "Down held took the pointer to %s, not to the page's lower edge above %d"
+              % (at, sh - 1))
+    # The w's upper half stands above the lower border frame, which its lower half
+    # touches at the page's edge: what the screen shows there before and after it.
+    above = (at[0] - 1, at[1] - 10, at[0] + 16, at[1] - 1)
+    scr.park(d, (x, y, w, h))
+    before = scr.Shot(d, p.folder, "small_screen_before").points(above)
+    e2e.check(not before, "ink where the w is to go: %s" % (sorted(before)[:5],))
+    d.xdotool("key", "w")
+    scr.wait_pointer(d, lambda q: q[1] == at[1] and q[0] > at[0], "the w placed at %s" % (at,))
+    scr.park(d, (x, y, w, h))
+    shot = scr.Shot(d, p.folder, "small_screen_down_held")
+    e2e.check(shot.points(above), "no w to be seen at %s on the %dx%d screen" % (at, sw, sh))
+    placed = [line for path in p.traces if os.path.exists(path)
+              for line in open(path, encoding="utf-8", errors="replace")
+              if re.match(r'^\d+ place \d+ "w" at', line)]
+    e2e.check(len(placed) == 1, "the account placed %d w: %s" % (len(placed), placed))
+    top = float(placed[0].split(" at ")[1].split()[1])
+    e2e.check(y + top / 15 < at[1] < sh, "the w placed at page top %g is not on the screen: %s"
+              % (top, placed[0]))
+
+    # The on-screen keyboard, opened by its button, whole on the screen.
+    button = e2e.panel_point((x, y, w, h), 960, 6480, 2895, 375)
+    e2e.click(d, button)
+    kwin = scr.shown_window(d, KEYBOARD)
+    kbd = e2e.wait_for(lambda: (lambda g: g if g[2] > 1 else None)(d.geometry(kwin)), 10,
+                       "the keyboard's size")
+    inside(d, kbd, "the on-screen keyboard")
+    e2e.alive(p)
+    e2e.passed("the window and the keyboard inside a %dx%d screen" % (sw, sh))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])
