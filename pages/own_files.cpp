@@ -86,6 +86,13 @@ bool OwnFiles::standsFor(const std::string& name, const std::string& path) {
   return nameOf(target) == nameOf(path) && sameFolder(folderOf(target), folderOf(path));
 }
 
+bool OwnFiles::isProgramFolderOfOurs(const std::string& folder) {
+  // Looked at as they stand, without following a link: a link named so is no lock file.
+  return files_.identity(joinPath(folder, kLockFileName), false).has_value() &&
+         files_.identity(joinPath(folder, kProgramFileName)).has_value() &&
+         files_.identity(joinPath(folder, "Simbol") + "/.").has_value();
+}
+
 bool OwnFiles::keptForItself(const std::string& name) {
   const std::string target = files_.resolvedPath(name);
   const std::string folder = folderOf(target), file = nameOf(target);
@@ -93,6 +100,10 @@ bool OwnFiles::keptForItself(const std::string& name) {
   // The program itself and its pictures: saved over, it would no longer run or place them.
   if (standsFor(name, files_.programFile())) return true;
   if (sameFolder(folder, joinPath(program, "Simbol"))) return true;
+  // Another folder's program and pictures (a folder that holds a lock file, the program
+  // and its Simbol folder): saved over, that copy would no longer run or place them.
+  if (isProgramFolderOfOurs(folder) && file == kProgramFileName) return true;
+  if (nameOf(folder) == "Simbol" && isProgramFolderOfOurs(folderOf(folder))) return true;
   // In a folder a program of ours runs or ran from (this one, or one that holds a lock
   // file): a page file saved there would be offered, and discarded, as a run's pages, taken
   // away by that run's writer, written over by its options line, or break its one-run lock.
@@ -100,6 +111,20 @@ bool OwnFiles::keptForItself(const std::string& name) {
                              files_.identity(joinPath(folder, kLockFileName), false).has_value();
   if (programFolder && (isRecoveryName(file) || file == kOptionsFileName || file == kLockFileName))
     return true;
+  // Another name there of one of them (a second hard link beside it). A hard link elsewhere
+  // to another folder's file cannot be told from any other file short of searching every
+  // folder; a save onto it replaces the link, and the file it shared stays as it was.
+  if (programFolder && !sameFolder(folder, program) && files_.identity(name)) {
+    std::vector<std::string> there{joinPath(folder, kOptionsFileName),
+                                   joinPath(folder, kLockFileName),
+                                   joinPath(folder, kProgramFileName)};
+    for (int n = 1; n <= kMaxRecoveryFiles; ++n)
+      there.push_back(joinPath(
+          folder, n <= 1 ? std::string("Recovery.txt") : "Recovery-" + std::to_string(n) + ".txt"));
+    if (std::any_of(there.begin(), there.end(),
+                    [&](const std::string& path) { return standsFor(name, path); }))
+      return true;
+  }
   // The state folder holds those of every program folder that could not keep its own.
   if (sameFolder(folder, files_.stateFolder()) &&
       (isRecoveryName(file) || startsEnds(file, "Kelvarin", ".lock")))

@@ -26,6 +26,8 @@ namespace kel {
 // signal, a lost display), in the page-file form. A run that finds one kept for a later
 // start keeps its own pages under the next number: Recovery-2.txt, Recovery-3.txt ...
 inline constexpr int kMaxRecoveryFiles = 32;
+// The program's file as the build makes it, in every folder a copy of it runs from.
+inline constexpr const char* kProgramFileName = "kelvarin";
 // A write that found no place is tried again this long after the try before, doubling from
 // a second up to this (seconds).
 inline constexpr int kRecoveryRetryLongestSeconds = 30;
@@ -105,6 +107,9 @@ class OwnFiles {
   // out; another name of the same file (device and inode) when it is there; the same name
   // in the same folder (sameFolder) when it is not.
   bool standsFor(const std::string& name, const std::string& path);
+  // Whether a folder holds a copy of the program as it runs: a lock file, the program
+  // (kProgramFileName) and its Simbol folder.
+  bool isProgramFolderOfOurs(const std::string& folder);
   // Whether two paths lead to one folder: the same path once resolved, or the same folder
   // (device and inode) reached another way, such as a mount of it.
   bool sameFolder(const std::string& a, const std::string& b);

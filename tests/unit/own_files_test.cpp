@@ -66,6 +66,19 @@ struct OwnFiles : RestartDesk {
     }
     return path("Simbol");
   }
+  // A folder a copy of the program runs from: its lock file, the program, its pictures.
+  std::string otherCopy() {
+    const std::string copy = path("copy");
+    if (!fs::exists(copy)) {
+      fs::create_directories(copy + "/Simbol");
+      s.folder.write("copy/Kelvarin.lock", "4242\n");
+      s.folder.write("copy/kelvarin", std::string("\x7f"
+                                                  "ELF\2\1\1",
+                                                  7));
+      fs::copy_file(std::string(KEL_SOURCE_DIR) + "/Simbol/plus.gif", copy + "/Simbol/plus.gif");
+    }
+    return copy;
+  }
   std::unique_ptr<SimProgram> other;
 };
 
@@ -148,6 +161,28 @@ TEST(OwnFiles, ASaveOntoAFileTheProgramKeepsForItselfIsRefused) {
                                                   "ELF\2\1\1",
                                                   7));
          return f.path("kelvarin");
+       }},
+      // A copy of the program that runs from a folder of its own: its lock file, its
+      // program and its pictures.
+      {"another copy's program", [](OwnFiles& f) { return f.otherCopy() + "/kelvarin"; }},
+      {"another copy's picture", [](OwnFiles& f) { return f.otherCopy() + "/Simbol/plus.gif"; }},
+      {"another copy's picture through a link to its folder",
+       [](OwnFiles& f) {
+         fs::create_directory_symlink(f.otherCopy(), f.path("copy-link"));
+         return f.path("copy-link/Simbol/plus.gif");
+       }},
+      {"a second hard link beside another run's recovery file",
+       [](OwnFiles& f) {
+         SimProgram& o = f.otherRun();
+         o.folder.write("Recovery.txt", kLeft);
+         fs::create_hard_link(o.folder.file("Recovery.txt"), o.folder.file("notes.txt"));
+         return o.folder.file("notes.txt");
+       }},
+      {"a second hard link beside another run's lock file",
+       [](OwnFiles& f) {
+         SimProgram& o = f.otherRun();
+         fs::create_hard_link(o.folder.file(kLockFileName), o.folder.file("lock.txt"));
+         return o.folder.file("lock.txt");
        }},
       {"a picture of its Simbol", [](OwnFiles& f) { return f.ownSimbol() + "/plus.gif"; }},
       {"a new name in its Simbol", [](OwnFiles& f) { return f.ownSimbol() + "/mine.txt"; }},
