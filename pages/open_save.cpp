@@ -76,6 +76,7 @@ void clsOpenSave::show(bool save) {
   request.defaultExt = defaultExt_;
   request.confirmOverwrite = (flags_ & ofn::OverwritePrompt) != 0;
   request.mustExist = (flags_ & ofn::FileMustExist) != 0;
+  if (save) request.nameTooLong = nameTooLong_;
   const std::optional<FileDialogChoice> choice = desktop_.fileDialog(request);
   if (!choice) return;
   // The path chosen without the blanks around it, as the classic wrapper takes it: a name

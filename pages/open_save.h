@@ -58,6 +58,8 @@ class clsOpenSave {
   void setDefaultExt(std::string v) { defaultExt_ = std::move(v); }
   bool CancelError() const { return cancelError_; }
   void setCancelError(bool v) { cancelError_ = v; }
+  // What the Save dialog says while the name typed is too long for its folder.
+  void setNameTooLong(std::string v) { nameTooLong_ = std::move(v); }
 
  private:
   void Class_Initialize();
@@ -76,6 +78,7 @@ class clsOpenSave {
   std::string dialogTitle_;
   std::string defaultExt_;
   bool cancelError_ = false;
+  std::string nameTooLong_;
 };
 
 }  // namespace kel

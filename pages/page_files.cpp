@@ -76,6 +76,8 @@ std::string Pages::askFileName(bool save, const char* filter) {
     clsOpenSave& d = FileDialog();
     d.setFileName("");
     d.setFilter(filter);
+    // The reason a failed save gives for such a name, said in the dialog as it is typed.
+    d.setNameTooLong(writeErrorText(ENAMETOOLONG));
     if (save)
       d.ShowSave();
     else
@@ -263,7 +265,13 @@ void Pages::Timer31_Timer() {
   // The close box's Yes: the program ends once its pages are in the file, and not before.
   const bool close = closeAfterSave_ && written;
   closeAfterSave_ = false;
-  if (close) p.close();
+  const bool open = openAfterSave_;
+  openAfterSave_ = false;
+  if (close) {
+    p.close();
+  } else if (open) {
+    Command16_Click();
+  }
 }
 
 void Pages::SaveAndClose() {
@@ -275,6 +283,12 @@ void Pages::SaveAndClose() {
 
 void Pages::Command16_Click() {
   MainWindow& w = p.Form1;
+  // The walk shows each page in turn before the Save dialog: an Open dialog now would stand
+  // beside that one, and a file loaded meanwhile would be saved half.
+  if (w.Timer31.Enabled()) {
+    openAfterSave_ = true;
+    return;
+  }
   p.surface.ZapomniTuk2();
   const int state = static_cast<int>(w.State.get());
   setWindowState(static_cast<int>(WindowState::Minimized));

@@ -356,6 +356,9 @@ class Pages {
   std::array<PageStamp, kPages> savedPages_;
   std::array<PageStamp, kPages> walkPages_;
   bool closeAfterSave_ = false;
+  // Open was clicked while the save walk went through the pages: its dialog comes once the
+  // save's is done, never beside it.
+  bool openAfterSave_ = false;
   // Whether the box for pages kept nowhere was shown since the last write that kept them.
   bool toldKeptNowhere_ = false;
   // The pages' change count when the keeper last looked; the seconds since it last changed,

@@ -127,6 +127,9 @@ struct FileDialogRequest {
   std::string defaultExt;         // added to a name typed without one ("txt"), may be empty
   bool confirmOverwrite = false;  // Save: ask before an existing file is replaced
   bool mustExist = false;         // Open: only a file that exists can be chosen
+  // Save: what the dialog says while the name typed is longer than its folder takes (the
+  // dialog takes no such name); empty: nothing.
+  std::string nameTooLong;
   bool operator==(const FileDialogRequest&) const = default;
 };
 

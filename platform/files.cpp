@@ -172,11 +172,14 @@ std::string makeTemporary(const std::string& folder, const std::string& name,
   return tmp;
 }
 
-// Whether the user may write this file: the system must allow it, and a file without
-// any write permission was made read-only on purpose, also for a user the system lets
-// write anything.
-bool mayWrite(const std::string& path, const struct stat& st) {
-  return (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+// Why the user may not write this file (0: they may): the disk is read-only (EROFS,
+// whatever the file's permissions say), the system does not allow it, or a file without any
+// write permission was made read-only on purpose, also for a user the system lets write
+// anything (EACCES).
+int whyNotWritable(const std::string& path, const struct stat& st) {
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    return errno == EROFS ? EROFS : EACCES;
+  return (st.st_mode & 0222) != 0 ? 0 : EACCES;
 }
 
 }  // namespace
@@ -263,7 +266,7 @@ bool LocalFiles::replaceContent(const std::string& chosen, const std::string& co
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return fail(kNotARegularFile);
-    if (!mayWrite(path, st)) return fail(EACCES);
+    if (const int why = whyNotWritable(path, st)) return fail(why);
     mode = st.st_mode & 0777;
   } else if (errno != ENOENT) {
     return fail(errno);

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_desktop.h"
 
 #include <X11/extensions/XI2.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -8,9 +9,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
@@ -548,6 +552,31 @@ class TrimmingFileDialog : public QFileDialog {
   }
 };
 
+// Qt greys out Save, and says nothing, while the name typed is longer than its folder takes:
+// the dialog says why below the name, in the words the request gives.
+void sayWhenTheNameIsTooLong(QFileDialog& dialog, const std::string& text) {
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (text.empty() || !grid || !edit) return;
+  auto* why = new QLabel(QString::fromStdString(text), &dialog);
+  why->setObjectName(QStringLiteral("nameTooLong"));
+  why->setVisible(false);
+  grid->addWidget(why, grid->rowCount(), 0, 1, grid->columnCount());
+  auto update = [&dialog, edit, why] {
+    const QString typed = edit->text().trimmed();
+    if (typed.isEmpty()) {
+      why->setVisible(false);
+      return;
+    }
+    const QFileInfo file(dialog.directory(), typed);
+    const long most = ::pathconf(QFile::encodeName(file.absolutePath()).constData(), _PC_NAME_MAX);
+    const qsizetype bytes = QFile::encodeName(file.fileName()).size();
+    why->setVisible(bytes > (most > 0 ? most : 255));
+  };
+  QObject::connect(edit, &QLineEdit::textChanged, why, update);
+  QObject::connect(&dialog, &QFileDialog::directoryEntered, why, update);
+}
+
 }  // namespace
 
 int QtDesktop::choiceBox(const ChoiceRequest& request) {
@@ -608,6 +637,7 @@ std::optional<FileDialogChoice> QtDesktop::fileDialog(const FileDialogRequest& r
   }
   if (!request.defaultExt.empty())
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
+  if (save) sayWhenTheNameIsTooLong(dialog, request.nameTooLong);
   if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
   if (runBox(dialog) != QDialog::Accepted || !owned || ending_ || lost_) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -115,6 +116,38 @@ TEST_F(BoxesTest, TheKeyThatAnswersABoxIsNotTheProgramsPress) {
   ASSERT_TRUE(chosen);
   EXPECT_NE(chosen->path.find("abc.txt"), std::string::npos);
   EXPECT_EQ(presses(), std::vector<int>{});
+}
+
+// A name longer than the folder takes: Qt greys out Save; the dialog says why, in the words
+// it was given, and stops saying it once the name fits.
+TEST_F(BoxesTest, TheSaveDialogSaysWhenTheNameIsTooLong) {
+  FileDialogRequest save;
+  save.kind = FileDialogKind::Save;
+  save.folder = QDir::tempPath().toStdString();
+  save.nameTooLong = "the name is too long";
+  struct Seen {
+    bool shownLong = false, shownShort = true, shownLongAgain = false;
+    QString text;
+  } seen;
+  whenTheBoxIsUp([&](QWidget* box) {
+    auto* edit = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* why = box->findChild<QLabel*>(QStringLiteral("nameTooLong"));
+    if (edit && why) {
+      edit->setText(QString(256, QLatin1Char('a')));
+      seen.shownLong = why->isVisible();
+      seen.text = why->text();
+      edit->setText(QString(255, QLatin1Char('a')));
+      seen.shownShort = why->isVisible();
+      edit->setText(QStringLiteral("/tmp/") + QString(300, QLatin1Char('b')));
+      seen.shownLongAgain = why->isVisible();
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(box)) dialog->reject();
+  });
+  EXPECT_FALSE(desktop.fileDialog(save));
+  EXPECT_TRUE(seen.shownLong);
+  EXPECT_EQ(seen.text, QStringLiteral("the name is too long"));
+  EXPECT_FALSE(seen.shownShort);
+  EXPECT_TRUE(seen.shownLongAgain);
 }
 
 // A box of the program's own buttons: they stand in the order given, Return presses the

@@ -1,5 +1,7 @@
 // Saving all pages to a page file and loading them back, through the dialogs.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,6 +110,41 @@ TEST(PageFiles, APageClickedDuringTheWalkIsTakenInItsTurn) {
   f.clearAll();
   f.load(f.path("p.txt"));
   EXPECT_EQ(f.pages(), before);
+}
+
+// Open clicked while the save walk goes through the pages waits for the Save dialog and the
+// save: the two dialogs never stand side by side, and the file saved holds every page.
+TEST(PageFiles, OpenClickedDuringTheSaveWalkComesAfterTheSave) {
+  for (Millis after : {Millis{0}, Millis{60}, kSaveWalkMs - 60}) {
+    SCOPED_TRACE(testing::Message() << "Open " << after << " ms into the walk");
+    Files f;
+    Program& p = f.p();
+    f.text(200, 300, "a");
+    p.pages.Command72_Click(4);
+    f.text(200, 300, "e");
+    p.pages.Command72_Click(0);
+    std::vector<std::string> seen;
+    f.desk().answerFileDialog = [&](const FileDialogRequest& r) {
+      const bool save = r.kind == FileDialogKind::Save;
+      seen.push_back(std::string(save ? "Save" : "Open") +
+                     (f.w().Timer31.Enabled() ? " during the walk" : ""));
+      return save ? std::optional<FileDialogChoice>(FileDialogChoice{f.path("p.txt"), 1})
+                  : std::nullopt;
+    };
+    p.pages.Command15_Click();
+    f.advance(after);
+    p.pages.Command16_Click();
+    f.advance(kSaveWalkMs);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Save", "Open"}));
+    const std::string text = f.s.folder.read("p.txt");
+    EXPECT_EQ(text.rfind("1|a|", 0), 0u) << text;
+    EXPECT_NE(text.find("|5|e|"), std::string::npos) << text;
+    EXPECT_EQ(f.w().State, WindowState::Normal);
+    EXPECT_EQ(f.w().Text26.Text(), "1");
+    // Only once: a later save asks for no Open.
+    f.save(f.path("q.txt"));
+    EXPECT_EQ(seen.back(), "Save");
+  }
 }
 
 TEST(PageFiles, TwelvePagesComeBackAsTheyWereSaved) {
@@ -417,6 +454,36 @@ TEST(PageFiles, AFailedSaveSaysSoAndKeepsTheOldFile) {
     ++files;
   EXPECT_EQ(files, 5);  // Simbol, kept.txt, kept.txt.d, locked.txt and the program's lock
   EXPECT_EQ(f.w().State, WindowState::Normal);
+}
+
+// A file on a disk mounted read-only is refused for the disk, whatever its own permissions
+// would allow: the user learns that no name there will do.
+TEST(PageFiles, AFileOnAReadOnlyDiskIsRefusedForTheDisk) {
+  // A mount namespace of this test's own, before any thread is made: nothing it mounts
+  // reaches the machine.
+  if (::unshare(CLONE_NEWNS) != 0 ||
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    GTEST_SKIP() << "no mount namespace may be made here";
+  Files f;
+  f.text(200, 300, "x");
+  TempFolder disk;
+  disk.write("pages.txt", "1|old|1|2|24|False|");
+  ASSERT_EQ(::mount(disk.path().c_str(), disk.path().c_str(), nullptr, MS_BIND, nullptr), 0);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{disk.path()};
+  ASSERT_EQ(
+      ::mount(nullptr, disk.path().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+  for (const char* name : {"pages.txt", "new.txt"}) {
+    SCOPED_TRACE(name);
+    f.save(disk.file(name));
+    ASSERT_TRUE(f.lastBox());
+    EXPECT_EQ(f.lastBox()->prompt, "Файлът не можа да бъде записан: " + disk.file(name) +
+                                       "\nПричина: дискът е само за четене.");
+  }
+  EXPECT_EQ(disk.read("pages.txt"), "1|old|1|2|24|False|");
+  EXPECT_EQ(f.captions(), std::vector<std::string>{"x"});
 }
 
 TEST(PageFiles, CancelledDialogsWriteAndLoadNothing) {
