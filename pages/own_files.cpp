@@ -174,8 +174,9 @@ RecoveryWriter& OwnFiles::writer() {
 void OwnFiles::keepPages(std::string pages, bool again) {
   const std::optional<Stamp> stamp =
       pages.empty() ? std::nullopt : std::optional<Stamp>(stampOf(pages));
-  if (stamp == asked_ && !again) return;
+  if (stamp == asked_ && !again && !askAnew_) return;
   asked_ = stamp;
+  askAnew_ = false;
   // Nothing to keep: a file this run wrote goes (it never wrote one when it was never asked).
   if (pages.empty()) {
     if (writer_) writer_->remove();
@@ -186,9 +187,10 @@ void OwnFiles::keepPages(std::string pages, bool again) {
 
 bool OwnFiles::takeOver(const std::string& path, const std::string& bytes) {
   if (!writer().adopt(path, bytes)) return false;
-  // Written again once the pages are placed, also when they come to what the file holds: a
-  // file this run kept its pages in before goes with that write.
-  asked_.reset();
+  // Carried out whatever comes next, also when it comes to what was last asked: a file this
+  // run kept its pages in before goes with the next write, and a Save that comes before any
+  // write (the pages saved within seconds of their load) removes the file taken over.
+  askAnew_ = true;
   return true;
 }
 

@@ -70,7 +70,7 @@ class OwnFiles {
   // Keeps the pages (the text a save would write) in this run's recovery file, written on a
   // thread of its own; an empty text has nothing to keep, and the file this run kept its
   // pages in goes. Nothing when it was asked to keep just that already, unless again (a
-  // write that failed is tried again; the last word of a run).
+  // write that failed is tried again; the last word of a run) or a file was taken over since.
   void keepPages(std::string pages, bool again = false);
   // This run keeps its pages in a recovery file an earlier run left, or one of this
   // program's the user opened, from now on, until they are saved; the file it kept them in
@@ -117,8 +117,10 @@ class OwnFiles {
   const Scheduler& clock_;
   // Started by the first request: most runs never need it.
   std::unique_ptr<RecoveryWriter> writer_;
-  // What the writer was last asked to keep (nothing: removed, or never asked).
+  // What the writer was last asked to keep (nothing: removed, or never asked), and whether
+  // the next request is to be carried out whatever it asks (a file was taken over since).
   std::optional<Stamp> asked_;
+  bool askAnew_ = false;
   // The retries of a write that found no place: the wait before the next, and when it is due.
   Millis retryWait_ = 0, retryAt_ = 0;
 };

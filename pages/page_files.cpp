@@ -1,15 +1,19 @@
 // Saving all twelve pages to a page file and loading them back.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/options.h"
 #include "app/program.h"
+#include "pages/recovery_writer.h"
 #include "platform/steps.h"
 #include "platform/units.h"
 
@@ -200,16 +204,39 @@ std::string Pages::AllPagesText() {
   return out;
 }
 
-bool Pages::PagesChanged() { return pagesToKeep(nullptr); }
+bool Pages::PagesChanged() {
+  lookAtSavedFiles();
+  return pagesToKeep(nullptr);
+}
+
+bool Pages::lookAtSavedFiles() {
+  const Millis now = p.scheduler.now();
+  savedFilesLookedAt_ = now;
+  bool lostNow = false;
+  std::vector<const SavedFile*> looked;
+  const auto look = [&](const std::shared_ptr<SavedFile>& file) {
+    if (!file || file->lost()) return;
+    if (std::find(looked.begin(), looked.end(), file.get()) != looked.end()) return;
+    looked.push_back(file.get());
+    if (!file->holds(p.files, now)) lostNow = true;
+  };
+  // One save stands for all twelve pages: one look.
+  for (const std::shared_ptr<SavedFile>& file : savedIn_) look(file);
+  if (load_.active() && load_.asSaved()) look(loadingFrom_);
+  return lostNow;
+}
 
 bool Pages::pagesToKeep(std::string* all) {
   bool changed = false;
   for (int page = 1; page <= kPages; ++page) {
-    PageStamp saved = savedPages_[static_cast<size_t>(page - 1)];
-    // A page a file the user chose is still filling will be as that file has it.
+    const std::shared_ptr<SavedFile>& in = savedIn_[static_cast<size_t>(page - 1)];
+    // Written over or gone since, the file holds nothing of this page: it is saved nowhere.
+    PageStamp saved = in && in->lost() ? PageStamp{} : savedPages_[static_cast<size_t>(page - 1)];
+    // A page a file the user chose is still filling will be as that file has it, while the
+    // file still has it.
     if (load_.asSaved() && load_.reaches(page)) {
       std::string file;
-      load_.appendAll(page, file);
+      if (!loadingFrom_ || !loadingFrom_->lost()) load_.appendAll(page, file);
       saved = PageStamp::of(file);
     }
     const std::string text = PageRecordsToKeep(page);
@@ -248,9 +275,15 @@ void Pages::Timer31_Timer() {
     // Over one of the program's own files the pages would be lost: the recovery writer
     // would take the file away once they count as saved, the options line would replace
     // them at the end. The user picks another name; the pages and those files stay.
-    if (!p.ownFiles.keptForItself(name)) written = p.files.replaceContent(name, Text2, &error);
+    FileIdentity identity;
+    if (!p.ownFiles.keptForItself(name))
+      written = p.files.replaceContent(name, Text2, &error, &identity);
     if (written) {
       savedPages_ = walkPages_;
+      // They count as saved while the file holds what was written: another run may save
+      // its own pages onto it.
+      savedIn_.fill(
+          std::make_shared<SavedFile>(name, identity, contentHash(Text2), p.scheduler.now()));
       // Saved, the pages need no recovery file (unless they changed during the walk).
       keepRecoveryCurrent();
       p.desktop.messageBox("Вашето име за запис е: " + name, msgbox::OkOnly | msgbox::Information,
@@ -296,9 +329,11 @@ void Pages::Command16_Click() {
   if (!name.empty()) {
     setWindowState(state);
     if (std::optional<std::string> text = readPageFile(name, Source::Chosen)) {
+      const std::optional<FileIdentity> identity = p.files.identity(name);
       // One of the program's recovery files holds pages in no file the user chose: loaded,
       // they are kept in it until they are saved, as when its offer is answered Load.
-      Command75_Click(LoadedFile{name, std::move(*text), p.ownFiles.recoveryFileOf(name)});
+      Command75_Click(
+          LoadedFile{name, std::move(*text), p.ownFiles.recoveryFileOf(name), identity});
     }
   }
   setWindowState(state);
@@ -399,6 +434,12 @@ void Pages::Command75_Click(const LoadedFile& file) {
   // Changed since it was read, the file is someone else's now: the pages read are kept in
   // a file of this run's own.
   if (recovered) p.ownFiles.takeOver(file.recovery, file.text);
+  // Its pages count as saved while the file holds what was read from it. A file gone before
+  // it could be looked at holds nothing.
+  loadingFrom_ =
+      recovered ? nullptr
+                : std::make_shared<SavedFile>(file.path, file.identity.value_or(FileIdentity{}),
+                                              contentHash(file.text), p.scheduler.now());
   load_.begin(std::move(*records), !recovered);
   ZarediOtFile();
 }
@@ -444,8 +485,10 @@ bool Pages::PlacePageOfFile(const std::string& bytes, int page) {
 
 void Pages::ZarediOtFile() {
   const std::optional<int> filled = load_.step();
-  if (filled && load_.asSaved())
+  if (filled && load_.asSaved()) {
     savedPages_[static_cast<size_t>(*filled - 1)] = PageStamp::of(PageRecordsText(*filled));
+    savedIn_[static_cast<size_t>(*filled - 1)] = loadingFrom_;
+  }
 }
 
 void Pages::TimerPlaceStep_Timer() {

@@ -15,6 +15,7 @@
 #include "pages/open_save.h"
 #include "pages/page_file.h"
 #include "pages/page_file_load.h"
+#include "pages/saved_file.h"
 #include "pages/undo_history.h"
 #include "platform/forms.h"
 
@@ -182,12 +183,14 @@ class Pages {
   // Loading: the open button, the dialog, the file read and checked whole, the
   // confirmation of the text read, and the pages placed one a second (PageFileLoad).
   void Command16_Click();
-  // A file read for loading: the name it was read under, its bytes, and the recovery file
-  // of this program it is, when it is one (its pages stay kept there until they are saved).
+  // A file read for loading: the name it was read under, its bytes, the recovery file of
+  // this program it is, when it is one (its pages stay kept there until they are saved), and
+  // which file it was when read (its pages count as saved while it still holds them).
   struct LoadedFile {
     std::string path;
     std::string text;
     std::string recovery;
+    std::optional<FileIdentity> identity;
   };
   void Command75_Click(const LoadedFile& file);
   void ZarediOtFile();
@@ -221,7 +224,8 @@ class Pages {
   std::string PageRecordsToKeep(int page);
   std::string AllPagesText();
   // Whether a page will differ from what it was when the pages were last saved, or when it
-  // was last loaded from a file (at start-up every page is empty).
+  // was last loaded from a file (at start-up every page is empty), or is in no file since:
+  // the file it was saved to or loaded from no longer holds what was written or read.
   bool PagesChanged();
   // The close box's Yes: saves, and the program closes once the file is written.
   void SaveAndClose();
@@ -298,6 +302,9 @@ class Pages {
   // What the pages will hold, all twelve in page order, into *all; whether any page will
   // differ from what it was when last saved or loaded.
   bool pagesToKeep(std::string* all);
+  // Looks whether the files the pages were last saved to or loaded from still hold them;
+  // true when one was found, now, no longer to.
+  bool lookAtSavedFiles();
   // Brings this run's recovery file in line with the pages as they are now; nothing when it
   // was asked to hold that already, unless asked again (a write that failed).
   void keepRecoveryCurrent(bool again = false);
@@ -354,6 +361,12 @@ class Pages {
     bool operator==(const PageStamp&) const = default;
   };
   std::array<PageStamp, kPages> savedPages_;
+  // The file each page was last saved to or loaded from (none at start-up), and the file of a
+  // load under way: a page whose file no longer holds it counts as saved nowhere, as an
+  // empty page at start-up. When they were last looked at by the recovery timer.
+  std::array<std::shared_ptr<SavedFile>, kPages> savedIn_;
+  std::shared_ptr<SavedFile> loadingFrom_;
+  Millis savedFilesLookedAt_ = 0;
   std::array<PageStamp, kPages> walkPages_;
   bool closeAfterSave_ = false;
   // Open was clicked while the save walk went through the pages: its dialog comes once the

@@ -12,6 +12,9 @@ namespace {
 
 // How long the keyboard is quiet before the box that says no place keeps the pages comes.
 constexpr std::int64_t kQuietKeyboardMs = 2000;
+// How often the recovery timer looks whether the file the pages were saved to still holds
+// them: a stat, and a reading only when that cannot tell.
+constexpr Millis kSavedFilesLookMs = 3000;
 
 // The pages a file fills, as the box names them: "1, 5, 12".
 std::string spokenPageList(const std::vector<PageFileRecord>& records) {
@@ -26,6 +29,7 @@ std::string spokenPageList(const std::vector<PageFileRecord>& records) {
 void Pages::WriteRecoveryFile() {
   // The end of the run: what the writer was asked before comes first, this is the last word.
   FinishRecoveryWrites();
+  lookAtSavedFiles();
   std::string text;
   // Nothing changed, or every page is empty: there is nothing to give back.
   if (!pagesToKeep(&text) || text.empty()) text.clear();
@@ -58,7 +62,12 @@ void Pages::TimerRecovery_Timer() {
   }
   // What the writer found since the last tick: pages kept nowhere are said, and tried again.
   watchRecoveryWrites();
-  if (p.closed() || !recoveryDue_) return;
+  if (p.closed()) return;
+  // Another run's Save onto the file the pages were saved to leaves them in no file, with
+  // nothing changed on them: they are kept from then on, as a change is.
+  if (p.scheduler.now() - savedFilesLookedAt_ >= kSavedFilesLookMs && lookAtSavedFiles())
+    keepRecoveryCurrent();
+  if (!recoveryDue_) return;
   ++dueSeconds_;
   if (quietSeconds_ < kRecoveryQuietSeconds && dueSeconds_ < kRecoveryLongestSeconds) return;
   recoveryDue_ = false;

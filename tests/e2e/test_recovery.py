@@ -14,6 +14,10 @@ ended without anyone to ask are never lost.
 - placing-9000: the same with 9 000 records on page 1, placed a share at a time, and the
   SIGTERM half a second after Return.
 
+- saved-soon: the offered pages loaded (Return) and saved through the Save dialog a few
+  seconds later, before the recovery file is first written again: Recovery.txt goes with
+  the Save, and after a SIGKILL the next start offers nothing.
+
 - sigkill-12: ab+1 typed, and twelve seconds later the program is killed (SIGKILL, as the
   kernel's out-of-memory killer or a desktop's force quit ends it: no step of its own runs).
   The recovery file, kept current a few seconds after the typing, holds the page: the next
@@ -29,6 +33,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_lib as e2e  # noqa: E402
 import e2e_screen as scr  # noqa: E402
+import test_pages as pg  # noqa: E402
 import test_ui as ui  # noqa: E402
 
 RECOVERY = "Recovery.txt"
@@ -168,11 +173,43 @@ def killed_after_typing(binary, seconds):
     e2e.passed("recovery: a SIGKILL %d s after typing loses nothing" % seconds)
 
 
+def saved_soon(binary):
+    d = e2e.Display(window_manager=True)
+    p = e2e.Program(binary, d, prepare=left_by_earlier_run)
+    win, client, start = scr.ready(d, p, offered=True)
+    box = offer_active(d)
+    d.xdotool("key", "Return")  # Load
+    scr.gone(d, box)
+    loaded = time.monotonic()
+    path = os.path.join(p.folder, "saved.txt")
+    e2e.click(d, pg.Window(client).save())
+    pg.through_dialog(d, "Save As", path, "Plavetra")
+    took = time.monotonic() - loaded
+    with open(path, "rb") as f:
+        saved = f.read()
+    e2e.check(saved == LEFT, "the Save wrote %r" % saved)
+    # The Save holds every page: the file goes with it, long before the 5 s the recovery
+    # timer waits after a change.
+    e2e.wait_for(lambda: recovery_bytes(p) is None, 2, "%s gone after the Save" % RECOVERY)
+    p.proc.send_signal(signal.SIGKILL)
+    p.wait_exit(10)
+    e2e.check(recovery_bytes(p) is None, "%s back after the SIGKILL" % RECOVERY)
+    p.start(d)
+    scr.ready(d, p)  # the 1 s step, which an offer's box would hold back
+    shown = d.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % OFFER],
+                  check_rc=False).split()
+    e2e.check(not shown, "the saved pages were offered again")
+    e2e.alive(p)
+    e2e.passed("recovery: the pages saved %.1f s after their Load leave no file to offer" % took)
+
+
 def main(binary, case):
     if case.startswith("offer-") and case != "offer-escape":
         ended_while_offered(binary, case[len("offer-"):])
     elif case == "offer-escape":
         escape(binary)
+    elif case == "saved-soon":
+        saved_soon(binary)
     elif case.startswith("sigkill-"):
         killed_after_typing(binary, int(case[len("sigkill-"):]))
     elif case == "placing-9000":

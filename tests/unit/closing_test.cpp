@@ -1,10 +1,12 @@
 // Closing never loses pages: the close box asks when a page changed since it was saved or
 // loaded, and an end that cannot ask leaves the pages for the next start to offer.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -250,6 +252,91 @@ TEST(QuittingKeepsPages, AnEndThatCannotAskLeavesThePagesForTheNextStartToOffer)
     // Kept, it is offered again at the next start.
     f.startAgain();
     EXPECT_EQ(f.desk().choiceBoxCalls.size(), c.kept && !c.loaded ? 2u : 1u);
+  }
+}
+
+// Another run, in a folder of its own, saves its pages onto the file.
+void anotherRunSaves(const std::string& file) {
+  PageFileDesk b;
+  b.text(200, 300, "b");
+  b.save(file);
+  EXPECT_EQ(TempFolder::readFile(file).rfind("1|b|", 0), 0u);
+}
+
+// The same size written in place, its modification time kept, as a file system whose times
+// count whole seconds keeps it for a rewrite within one.
+void rewrittenInPlace(const std::string& file) {
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(2);
+    f << 'q';
+  }
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+// The same bytes put in its place (another file): it still holds the pages.
+void sameBytesAgain(const std::string& file) {
+  const std::string bytes = TempFolder::readFile(file);
+  std::ofstream(file + ".new", std::ios::binary) << bytes;
+  std::filesystem::rename(file + ".new", file);
+}
+
+// What counts as saved is what the file still holds: once the file the pages were saved to,
+// or loaded from, holds something else, the pages are in no file, and they are asked about
+// and kept as changed pages are.
+TEST(QuittingKeepsPages, PagesCountAsSavedOnlyWhileTheirFileHoldsThem) {
+  enum class End { CloseBox, Unasked, KilledLater };
+  const struct {
+    const char* name;
+    bool opened;  // the pages came from the file (else they were saved to it)
+    void (*meanwhile)(const std::string& file);
+    bool inNoFile;
+  } cases[] = {
+      {"another run's Save onto the file saved", false, anotherRunSaves, true},
+      {"another run's Save onto the file opened", true, anotherRunSaves, true},
+      {"the file removed", false, [](const std::string& f) { std::filesystem::remove(f); }, true},
+      {"written over in place within its second", false, rewrittenInPlace, true},
+      {"the same bytes put in its place", false, sameBytesAgain, false},
+  };
+  for (const auto& c : cases) {
+    for (const End end : {End::CloseBox, End::Unasked, End::KilledLater}) {
+      SCOPED_TRACE(std::string(c.name) + ", end " + std::to_string(static_cast<int>(end)));
+      Closing f;
+      TempFolder docs;
+      const std::string file = docs.file("p.txt");
+      if (c.opened) {
+        docs.write("p.txt", "1|x|1500|900|24|False|2|y|1500|900|24|False|");
+        f.load(file);
+      } else {
+        f.text(200, 300, "x");
+        f.p().pages.Command72_Click(1);
+        f.text(250, 320, "y");
+        f.save(file);
+      }
+      const std::string pages = f.p().pages.AllPagesText();
+      ASSERT_EQ(pages.rfind("1|x|", 0), 0u);
+      c.meanwhile(file);
+      switch (end) {
+        case End::CloseBox:
+          f.desk().messageBoxAnswers.push_back(msgbox::Cancel);
+          f.closeBox();
+          EXPECT_EQ(f.questions(), c.inNoFile ? 1 : 0);
+          EXPECT_EQ(f.p().closed(), !c.inNoFile);
+          continue;
+        case End::Unasked:
+          f.endUnasked();
+          break;
+        case End::KilledLater:
+          f.advance(10000);
+          f.killed();
+          break;
+      }
+      EXPECT_EQ(f.exists("Recovery.txt") ? f.s.folder.read("Recovery.txt") : "none",
+                c.inNoFile ? pages : "none");
+    }
   }
 }
 

@@ -179,6 +179,29 @@ TEST(RecoveryWhilePlacing, RecoveredPagesAreKeptUntilTheyAreSaved) {
   EXPECT_FALSE(f.exists("Recovery.txt"));
 }
 
+// Saved, recovered pages need their file no more, however soon after the Load: it goes with
+// the Save, and a kill after it offers nothing.
+TEST(RecoveryWhilePlacing, ASaveSoonAfterTheLoadRemovesTheRecoveredFile) {
+  // After the start's settling second (the offer answered at 200 ms, page 3 placed at
+  // 2.2 s), before the recovery timer's first write of them.
+  for (const Millis after : {0, 1500, 4000}) {
+    SCOPED_TRACE(after);
+    Recovering f;
+    f.desk().choiceBoxAnswers.push_back(Pages::kRecoveryLoad);
+    f.leftByEarlierRun();
+    f.advance(after);
+    f.save(f.path("saved.txt"));
+    EXPECT_EQ(f.s.folder.read("saved.txt"), kLeft);
+    f.p().pages.FinishRecoveryWrites();
+    EXPECT_FALSE(f.exists("Recovery.txt"));
+    f.advance(30000);
+    f.killed();
+    EXPECT_FALSE(f.exists("Recovery.txt"));
+    f.startAgain();
+    EXPECT_EQ(f.offers().size(), 1u);
+  }
+}
+
 // Opening a file while recovered pages are still being placed does not lose those it does
 // not fill.
 TEST(RecoveryWhilePlacing, AFileOpenedMeanwhileLeavesTheOtherRecoveredPages) {

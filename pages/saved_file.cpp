@@ -1,0 +1,32 @@
+#include "pages/saved_file.h"
+
+#include <optional>
+
+#include "pages/page_file.h"
+#include "pages/recovery_writer.h"
+
+namespace kel {
+
+bool SavedFile::holds(Files& files, Millis now) {
+  if (lost_) return false;
+  const std::optional<FileIdentity> at = files.identity(path_, true);
+  if (at && *at == identity_ && settled_) return true;
+  const FileRead content = files.read(path_, kMaxPageFileBytes);
+  // Gone, unreadable, or other bytes: the pages may be in no file now, and are kept.
+  if (!at || content.outcome != ReadOutcome::Read || contentHash(content.content) != hash_) {
+    lost_ = true;
+    return false;
+  }
+  if (!(*at == identity_)) {
+    // Another file with the same bytes (written again, copied back): it holds the pages.
+    identity_ = *at;
+    since_ = now;
+    settled_ = false;
+  } else if (now - since_ >= kSavedFileAmbiguousMs) {
+    // Read well after the identity was taken: a rewrite from now on changes the time.
+    settled_ = true;
+  }
+  return true;
+}
+
+}  // namespace kel

@@ -1,0 +1,97 @@
+"""What counts as saved is what the file still holds, in the real windows under openbox.
+
+- other-run-save: two runs, each in a program folder of its own and on a display of its
+  own. A types ab+1 and saves it to p.txt; B types c and saves it onto the same p.txt. A's
+  pages are now in no file: A's close box asks (Escape: Cancel, the window stays), and a
+  SIGTERM then keeps A's page in A's Recovery.txt. B's pages are in p.txt: B's SIGTERM
+  leaves no recovery file.
+
+Usage: test_saved_file.py BINARY CASE"""
+
+import os
+import signal
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_lib as e2e  # noqa: E402
+import e2e_screen as scr  # noqa: E402
+import test_pages as pg  # noqa: E402
+import test_quit as quit_test  # noqa: E402
+import test_ui as ui  # noqa: E402
+
+RECOVERY = "Recovery.txt"
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+def typed_and_saved(d, p, keys, path):
+    """The keys typed on page 1 and the pages saved to path through the Save dialog; the
+    window back as it was."""
+    win, client, start = scr.ready(d, p)
+    ui.type_symbols(d, keys, start)
+    scr.park(d, client)
+    e2e.click(d, pg.Window(client).save())
+    pg.through_dialog(d, "Save As", path, "Plavetra")
+    pg.restored(d, win, start)
+    return win
+
+
+def other_run_save(binary):
+    shared = tempfile.mkdtemp(prefix="kelvarin-e2e-shared-")
+    e2e._folders.append(shared)
+    path = os.path.join(shared, "p.txt")
+    da = e2e.Display(window_manager=True)
+    a = e2e.Program(binary, da)
+    db = e2e.Display(window_manager=True)
+    b = e2e.Program(binary, db)
+    e2e.check(a.folder != b.folder, "the runs share a program folder")
+
+    win_a = typed_and_saved(da, a, ui.AB_PLUS_1, path)
+    mine = read(path) or b""
+    e2e.check(mine.startswith(b"1|a|") and b"plus.gif" in mine and mine.count(b"|") == 24,
+              "A saved %r" % mine)
+    typed_and_saved(db, b, ("c",), path)
+    theirs = read(path) or b""
+    e2e.check(theirs.startswith(b"1|c|") and theirs.count(b"|") == 6, "B saved %r" % theirs)
+
+    da.close_request(win_a)
+    box = quit_test.other_window(da, "Formidrel", win_a)
+    scr.active(da, box, "A's close box")
+    shots = os.environ.get("KEL_E2E_SHOTS")
+    if shots:
+        da.screenshot(os.path.join(shots, "saved_file_close_box.png"))
+    time.sleep(0.3)
+    da.xdotool("key", "Escape")  # Cancel
+    scr.gone(da, box)
+    time.sleep(0.5)
+    e2e.alive(a)
+    e2e.check(da.map_state(win_a) == "IsViewable", "A's window did not stay after Cancel")
+
+    a.proc.send_signal(signal.SIGTERM)
+    rc = a.wait_exit(10)
+    e2e.check(rc == 0, "A's exit status %s:\n%s" % (rc, a.output()))
+    kept = read(os.path.join(a.folder, RECOVERY))
+    e2e.check(kept == mine, "A's %s holds %r, not A's pages %r" % (RECOVERY, kept, mine))
+    e2e.alive(b)
+    b.proc.send_signal(signal.SIGTERM)
+    rc = b.wait_exit(10)
+    e2e.check(rc == 0, "B's exit status %s:\n%s" % (rc, b.output()))
+    e2e.check(read(os.path.join(b.folder, RECOVERY)) is None,
+              "B's pages are in p.txt, yet B left %s" % RECOVERY)
+    e2e.check(read(path) == theirs, "p.txt holds %r after both ends" % read(path))
+    e2e.passed("saved file: another run's Save onto A's file leaves A's pages asked about "
+               "and kept")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    {"other-run-save": other_run_save}[sys.argv[2]](sys.argv[1])
