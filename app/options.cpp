@@ -45,6 +45,12 @@ bool isStorableShiftFlag(const std::string& shift) {
   return shift.empty() || shift == "0" || shift == "1";
 }
 
+bool isOptionsLine(std::string_view content) {
+  if (!isOptionsText(content)) return false;
+  if (content.find_first_not_of("\r\n") == std::string_view::npos) return true;
+  return content.substr(0, content.find_first_of("\r\n")).find('|') != std::string_view::npos;
+}
+
 std::string formatOptionLine(const OptionValues& v) {
   std::string line;
   for (const std::string* s :

@@ -22,6 +22,11 @@ std::vector<std::string> splitOptionFields(std::string_view content);
 // UTF-16 or any other form is a file the program cannot read as options.
 bool isOptionsText(std::string_view content);
 
+// Whether the content reads as an options line: plain options text (isOptionsText) that is
+// nothing (line breaks at most) or whose first line holds at least one "|", the separator of
+// the fields the program reads. A note of the user's, a first line without one, is not.
+bool isOptionsLine(std::string_view content);
+
 // Whether a stored binding can be a key-queue item: an optional "***" pace marker, an
 // optional "`" pointer drop, then at most 12 decimal digits; its shift "", "0" or "1".
 bool isStorableBindingCode(const std::string& code);

@@ -140,10 +140,10 @@ void App::readOptions() {
 
 void App::writeOptions() {
   // The user's bindings in a file that could not be read would be lost by writing the
-  // defaults over them; a file the user may not write is refused by replaceContent; and
-  // what stands there now may be no options file at all (pages saved there meanwhile).
+  // defaults over them; a file the user may not write is left as it is; and what stands
+  // there now may be no options file at all (pages saved there meanwhile, a note of the
+  // user's, a link to a file elsewhere): OwnFiles::writeOptions replaces options only.
   if (optionsKept_ && p.files.exists(optionsPath())) return;
-  if (!p.ownFiles.mayWriteOptions()) return;
   const MainWindow& w = p.Form1;
   OptionValues v;
   v.f8Code = p.HotkeyF8Code;
@@ -155,7 +155,7 @@ void App::writeOptions() {
   v.round = w.Check1.Value;
   v.angleUnit = w.Gradusi.ListIndex;
   v.evaluateAfterEquals = w.Check3.Value;
-  p.files.replaceContent(optionsPath(), formatOptionLine(v));
+  p.ownFiles.writeOptions(formatOptionLine(v));
 }
 
 bool App::Form_QueryUnload() {

@@ -144,15 +144,28 @@ std::string OwnFiles::recoveryFileOf(const std::string& name) {
   return {};
 }
 
-bool OwnFiles::mayWriteOptions() {
-  const FileRead file = files_.read(optionsPath(), kOptionsMaxBytes);
-  if (file.outcome == ReadOutcome::Missing) return true;
+bool OwnFiles::holdsOptions(const std::string& at) {
+  // A link leads to a file elsewhere, which is no options file of this folder's.
+  const std::optional<FileIdentity> name = files_.identity(at, false);
+  const std::optional<FileIdentity> file = name ? files_.identity(at, true) : std::nullopt;
+  if (!file || !(*file == *name)) return false;
   // Too large, no regular file, unreadable: nothing the options line may replace.
-  if (file.outcome != ReadOutcome::Read) return false;
-  if (!isOptionsText(file.content)) return false;
+  const FileRead read = files_.read(at, kOptionsMaxBytes);
+  if (read.outcome != ReadOutcome::Read || !isOptionsLine(read.content)) return false;
   // A page file saved there (by another run, another program) is someone's pages.
-  const std::optional<std::vector<PageFileRecord>> pages = parsePageFile(file.content);
+  const std::optional<std::vector<PageFileRecord>> pages = parsePageFile(read.content);
   return !pages || pages->empty();
+}
+
+bool OwnFiles::mayWriteOptions() {
+  const std::string path = optionsPath();
+  return !files_.identity(path, false) || holdsOptions(path);
+}
+
+bool OwnFiles::writeOptions(const std::string& line) {
+  if (!mayWriteOptions()) return false;
+  const OwnFileCheck mine = [this](const std::string& at) { return holdsOptions(at); };
+  return files_.writeOwnFile(optionsPath(), line, mine) == OwnWrite::Written;
 }
 
 // --- the recovery file -------------------------------------------------------------------------
@@ -201,6 +214,54 @@ void OwnFiles::discard(const std::string& path, const std::string& bytes) {
 
 std::optional<std::string> OwnFiles::setAsideRefused(const std::string& path) {
   return files_.moveAside(path, "refused");
+}
+
+namespace {
+
+bool digitsAt(std::string_view text, size_t at, size_t count) {
+  if (text.size() < at + count) return false;
+  for (size_t i = at; i < at + count; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+// Whether a name is one Files::moveAside gives a file of that stem to remove it:
+// "<stem>.removing-<YYYYMMDD>-<HHMMSS>[-<n>].txt", or "0" for the time where it had none.
+bool isRemovingName(std::string_view name, std::string_view stem) {
+  const std::string_view start = ".removing-", end = ".txt";
+  if (name.size() < stem.size() + start.size() + end.size() || !name.starts_with(stem) ||
+      name.substr(stem.size(), start.size()) != start || !name.ends_with(end))
+    return false;
+  std::string_view when = name.substr(stem.size() + start.size(),
+                                      name.size() - stem.size() - start.size() - end.size());
+  if (digitsAt(when, 0, 8) && when.size() >= 15 && when[8] == '-' && digitsAt(when, 9, 6))
+    when.remove_prefix(15);
+  else if (when.starts_with("0"))
+    when.remove_prefix(1);
+  else
+    return false;
+  if (when.empty()) return true;
+  // The second and later of one second: "-2" ... "-100".
+  return when[0] == '-' && when.size() >= 2 && when.size() <= 4 &&
+         digitsAt(when, 1, when.size() - 1);
+}
+
+}  // namespace
+
+void OwnFiles::removeLeftovers() {
+  for (const bool inStateFolder : {false, true}) {
+    const std::vector<std::string> names = recoveryNamesIn(inStateFolder);
+    if (names.empty()) continue;
+    const std::string folder = folderOf(names.front());
+    for (const std::string& file : files_.regularFilesIn(folder)) {
+      for (const std::string& name : names) {
+        const std::string own = nameOf(name);
+        if (!isRemovingName(file, std::string_view(own).substr(0, own.size() - 4))) continue;
+        files_.remove(joinPath(folder, file));
+        break;
+      }
+    }
+  }
 }
 
 void OwnFiles::finish() {

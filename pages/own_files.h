@@ -62,9 +62,12 @@ class OwnFiles {
   // the program names it; empty when it stands for none.
   std::string recoveryFileOf(const std::string& name);
   // Whether the options line may be written at the end of the run: over nothing, or over a
-  // file that can be read as options (plain text, within the size of one) that holds no
-  // pages; never over a page file saved there, or anything else.
+  // file that reads as an options line (isOptionsLine) and holds no pages; never over a
+  // page file saved there, a note of the user's, anything else, nor through a link.
   bool mayWriteOptions();
+  // Writes the options line at the end of the run where mayWriteOptions allows it: the
+  // rename itself puts back whatever came to the name meanwhile that is no options file.
+  bool writeOptions(const std::string& line);
 
   // --- the recovery file: the pages of this run ----------------------------------------------
   // Keeps the pages (the text a save would write) in this run's recovery file, written on a
@@ -84,6 +87,11 @@ class OwnFiles {
   // that no start offers it again and nothing of it is lost; the name it now has, or
   // nothing when it could not be moved.
   std::optional<std::string> setAsideRefused(const std::string& path);
+  // Removes what a run of this program folder left half removed: a file of its own it had
+  // moved aside to remove (Recovery.removing-<date>-<time>.txt), when a kill came before
+  // the removal. Only regular files of exactly that name, beside the options file and in the
+  // state folder under this folder's names; for a start that holds the folder.
+  void removeLeftovers();
   // Returns once the writes asked for so far are done: what is done next comes after them.
   void finish();
   // What a kill (SIGKILL, a power cut) leaves of the writes: one under way ends, one not
@@ -113,6 +121,8 @@ class OwnFiles {
   // Whether two paths lead to one folder: the same path once resolved, or the same folder
   // (device and inode) reached another way, such as a mount of it.
   bool sameFolder(const std::string& a, const std::string& b);
+  // Whether the file at a name (not followed) is an options file, as mayWriteOptions asks.
+  bool holdsOptions(const std::string& at);
   Files& files_;
   const Scheduler& clock_;
   // Started by the first request: most runs never need it.

@@ -81,6 +81,8 @@ void Pages::keepRecoveryCurrent(bool again) {
 }
 
 void Pages::OfferRecoveryFile() {
+  // What a kill in the middle of a removal left: pages this folder's run had let go.
+  p.ownFiles.removeLeftovers();
   // Beside the options file first, then where a run that could not write there kept them.
   for (const std::string& path : p.ownFiles.recoveryNames()) {
     if (p.closed()) return;

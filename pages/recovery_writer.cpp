@@ -131,6 +131,13 @@ std::string RecoveryWriter::nameIn(std::size_t place) {
   return chosen;
 }
 
+bool RecoveryWriter::keptAt(const std::string& path, const std::string& at) {
+  if (written_ && written_->path == path && stillTheFile(files_, at, *written_)) return true;
+  return std::any_of(earlier_.begin(), earlier_.end(), [&](const KeptFile& k) {
+    return k.path == path && stillTheFile(files_, at, k);
+  });
+}
+
 std::optional<std::vector<std::string>> RecoveryWriter::carryOut(const Request& r) {
   if (r.remove) {
     if (written_) removeIfStillTheFile(files_, *written_);
@@ -144,12 +151,22 @@ std::optional<std::vector<std::string>> RecoveryWriter::carryOut(const Request& 
   for (std::size_t n = 0; n < places_.size(); ++n) {
     const std::size_t place = n == 0 ? first_ : (n <= first_ ? n - 1 : n);
     if (places_[place].empty()) continue;
-    const std::string path = nameIn(place);
+    std::string path = nameIn(place);
     if (path.empty()) continue;
     tried.push_back(path);
     if (place > 0 && !files_.makePrivateFolder(files_.stateFolder())) continue;
     FileIdentity identity;
-    if (!files_.replaceContent(path, r.content, nullptr, &identity)) continue;
+    OwnWrite outcome = OwnWrite::Taken;
+    // The rename itself refuses what is not the writer's: a file or a link put at the name
+    // since it was looked at stays, and the pages go under the next free name.
+    for (std::size_t tries = 0; tries < places_[place].size() && !path.empty(); ++tries) {
+      const OwnFileCheck mine = [&](const std::string& at) { return keptAt(path, at); };
+      outcome = files_.writeOwnFile(path, r.content, mine, &identity);
+      if (outcome != OwnWrite::Taken) break;
+      path = nameIn(place);
+      if (!path.empty() && path != tried.back()) tried.push_back(path);
+    }
+    if (outcome != OwnWrite::Written) continue;
     if (written_ && written_->path != path) earlier_.push_back(*written_);
     for (const KeptFile& k : earlier_)
       if (k.path != path) removeIfStillTheFile(files_, k);

@@ -5,9 +5,11 @@
 // says all it would have said.
 //
 // It writes over and removes only the file it wrote (or took over), as it left it: before a
-// write, and before a removal, it looks at what stands at the name. Another file there
-// (put in its place, written over in place, a link) is someone else's: it stays as it is,
-// and the pages go under the next name at which nothing stands.
+// write, and before a removal, it looks at what stands at the name, and the write's rename
+// itself refuses what is not its own (Files::writeOwnFile), so that nothing put there in
+// between is replaced and no link at the name is followed. Another file there (put in its
+// place, written over in place, a link) is someone else's: it stays as it is, and the pages
+// go under the next name at which nothing stands.
 #pragma once
 
 #include <condition_variable>
@@ -95,6 +97,8 @@ class RecoveryWriter {
   // or the file kept there is still as it was left, else the first name at which nothing
   // stands. Empty when every name is taken.
   std::string nameIn(std::size_t place);
+  // Whether what stands at `at` is a file the writer kept at path, as it left it.
+  bool keptAt(const std::string& path, const std::string& at);
 
   Files& files_;
   const std::vector<std::vector<std::string>> places_;

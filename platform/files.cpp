@@ -277,6 +277,7 @@ bool LocalFiles::replaceContent(const std::string& chosen, const std::string& co
   int failed = 0;
   const std::string tmp = makeTemporary(folder, name, content, mode, written, &failed);
   if (tmp.empty()) return fail(failed);
+  if (beforeRename_) beforeRename_(chosen);
   if (std::rename(tmp.c_str(), path.c_str()) != 0) {
     failed = errno;
     ::unlink(tmp.c_str());
@@ -290,6 +291,109 @@ bool LocalFiles::replaceContent(const std::string& chosen, const std::string& co
     ::close(dir);
   }
   return true;
+}
+
+namespace {
+
+void flushFolder(const std::string& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+bool isTheFile(const std::string& at, const FileIdentity& made) {
+  struct stat st {};
+  return ::lstat(at.c_str(), &st) == 0 && S_ISREG(st.st_mode) && identityOf(st).sameFile(made);
+}
+
+bool renamed(const std::string& from, const std::string& to, unsigned flags, int* error) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0) return true;
+  *error = errno;
+  return false;
+}
+
+// A file system without renameat2's kinds of rename says so by these.
+bool unsupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
+
+}  // namespace
+
+OwnWrite LocalFiles::writeOwnFile(const std::string& path, const std::string& content,
+                                  const OwnFileCheck& mine, FileIdentity* written) {
+  const std::string folder = folderOf(path);
+  const size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  // A name that comes and goes under the writer is looked at again, a few times.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    struct stat st {};
+    const bool there = ::lstat(path.c_str(), &st) == 0;
+    if (!there && errno != ENOENT) return OwnWrite::Failed;
+    std::optional<mode_t> mode;
+    if (there) {
+      // A link leads elsewhere, a folder or a FIFO is nothing the program wrote.
+      if (!S_ISREG(st.st_mode)) return OwnWrite::Taken;
+      if (whyNotWritable(path, st) != 0) return OwnWrite::Failed;
+      mode = st.st_mode & 0777;
+    }
+    FileIdentity made;
+    int failed = 0;
+    const std::string tmp = makeTemporary(folder, name, content, mode, &made, &failed);
+    if (tmp.empty()) return OwnWrite::Failed;
+    if (beforeRename_) beforeRename_(path);
+    auto done = [&] {
+      flushFolder(folder);
+      if (written) *written = made;
+      return OwnWrite::Written;
+    };
+    if (!there) {
+      if (renamed(tmp, path, RENAME_NOREPLACE, &failed)) return done();
+      if (unsupported(failed)) {
+        // No such rename here: looked at, then renamed (the instant between stays open).
+        if (::lstat(path.c_str(), &st) != 0 && std::rename(tmp.c_str(), path.c_str()) == 0)
+          return done();
+        failed = EEXIST;
+      }
+      ::unlink(tmp.c_str());
+      if (failed == EEXIST) continue;  // something came to the name meanwhile
+      return OwnWrite::Failed;
+    }
+    if (!renamed(tmp, path, RENAME_EXCHANGE, &failed)) {
+      if (unsupported(failed) && mine(path) && std::rename(tmp.c_str(), path.c_str()) == 0)
+        return done();
+      ::unlink(tmp.c_str());
+      if (failed == ENOENT) continue;  // gone meanwhile
+      return unsupported(failed) ? OwnWrite::Taken : OwnWrite::Failed;
+    }
+    // The temporary name now holds what stood at the name.
+    if (mine(tmp)) {
+      ::unlink(tmp.c_str());
+      return done();
+    }
+    // Someone else's: back in its place, and the file written goes again.
+    if (renamed(tmp, path, RENAME_EXCHANGE, &failed)) {
+      if (isTheFile(tmp, made)) ::unlink(tmp.c_str());
+      return OwnWrite::Taken;
+    }
+    std::fprintf(stderr, "kelvarin: %s was not the file the program kept there; it is kept as %s\n",
+                 path.c_str(), tmp.c_str());
+    return done();
+  }
+  return OwnWrite::Taken;
+}
+
+std::vector<std::string> LocalFiles::regularFilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode))
+      names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  return names;
 }
 
 bool LocalFiles::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
@@ -397,15 +501,34 @@ long pidInFile(int fd) {
   return pid > 0 ? pid : 0;
 }
 
-// A regular file opened for the lock (never a FIFO, a device or through a link), or -1.
-int openLockFile(const std::string& path, bool create, bool* writable) {
+// Whether a file found at the lock's name can be one a run of the program made: a regular
+// file of one link that holds nothing or a process number (digits, a line break) alone. An
+// empty file of the user's passes too, and is harmless: such a file is only locked, through
+// a read-only descriptor, never written. Anything else (the user's text, a second name of a
+// file elsewhere) is not the program's, and the folder is held another way.
+bool mayBeALockFile(int fd, const struct stat& st) {
+  if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size > 24) return false;
+  char buf[32];
+  const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
+  if (n < 0 || n > 24) return false;
+  for (ssize_t i = 0; i < n; ++i) {
+    const bool lineEnd = buf[i] == '\n' && i == n - 1;
+    if (!lineEnd && (buf[i] < '0' || buf[i] > '9')) return false;
+  }
+  return true;
+}
+
+// The lock file at the name, opened: made by this run (and only then written) when nothing
+// stands there, else the one there, read-only, when it can be a lock file of the program's;
+// never through a link, never a FIFO or a device. -1 when there is none to have.
+int openLockFile(const std::string& path, bool* made) {
   const int flags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
-  int fd = create ? ::open(path.c_str(), flags | O_RDWR | O_CREAT, 0644) : -1;
-  *writable = fd >= 0;
-  if (fd < 0) fd = ::open(path.c_str(), flags | O_RDONLY);
+  int fd = ::open(path.c_str(), flags | O_RDWR | O_CREAT | O_EXCL, 0644);
+  *made = fd >= 0;
+  if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), flags | O_RDONLY);
   if (fd < 0) return -1;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (!*made && !mayBeALockFile(fd, st))) {
     ::close(fd);
     return -1;
   }
@@ -417,11 +540,12 @@ int openLockFile(const std::string& path, bool create, bool* writable) {
 FolderLock LocalFiles::lockProgramFolder() {
   if (lockFd_ >= 0) return {};
   // Beside the options file; a lock file that is there can be locked also when it cannot
-  // be written. In a folder where none can be made, one in the state folder stands for it.
-  bool writable = false;
-  int fd = openLockFile(joinPath(folder_, kLockFileName), true, &writable);
+  // be written. Where none can be made, or a file that is not the program's stands at its
+  // name, one in the state folder named after the folder stands for it.
+  bool made = false;
+  int fd = openLockFile(joinPath(folder_, kLockFileName), &made);
   if (fd < 0 && !state_.empty() && makePrivateFolder(state_))
-    fd = openLockFile(stateLockPath(state_, folder_), true, &writable);
+    fd = openLockFile(stateLockPath(state_, folder_), &made);
   // Nowhere to lock: the run goes on as it did before there was a lock.
   if (fd < 0) return {};
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -433,9 +557,10 @@ FolderLock LocalFiles::lockProgramFolder() {
     return held;
   }
   lockFd_ = fd;
-  if (writable) {
+  // Only a file this run made holds its number: one that was there is never written.
+  if (made) {
     const std::string pid = std::to_string(static_cast<long>(::getpid())) + "\n";
-    if (::ftruncate(fd, 0) == 0) (void)::pwrite(fd, pid.data(), pid.size(), 0);
+    (void)::pwrite(fd, pid.data(), pid.size(), 0);
   }
   return {};
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kel {
 
@@ -41,6 +43,17 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// What writing one of the program's own files at its name came to.
+enum class OwnWrite {
+  Written,  // the content stands at the name
+  Taken,    // someone else's file stands at the name, and stays as it was
+  Failed,   // nothing written (a folder that may not be written, a full disk ...)
+};
+
+// Asked about what stood at the name, at the name it has been moved to: whether it is the
+// program's own file, to be let go.
+using OwnFileCheck = std::function<bool(const std::string& movedTo)>;
+
 // What taking the program folder for this run found.
 struct FolderLock {
   bool taken = true;   // this run may use the folder's files; false: another run holds them
@@ -73,7 +86,20 @@ class Files {
   // *written (when given) is the identity of the file now at the name, as it was written.
   virtual bool replaceContent(const std::string& path, const std::string& content,
                               int* error = nullptr, FileIdentity* written = nullptr) = 0;
+  // Writes one of the program's own files, never through a link at the name nor over
+  // anything it did not make. Where nothing stands at the name, the content is written to a
+  // temporary file and renamed there by a rename that refuses to replace anything (a file
+  // put at the name meanwhile stays: Taken). Where something stands, the two are exchanged
+  // in one step, and `mine` is asked about what came out: the program's own file goes; any
+  // other is put back, and the file written is removed again (Taken). A link, a folder or
+  // anything else that is no regular file at the name is Taken, a file that may not be
+  // written Failed. Once Written, *written (when given) is the identity of the new file.
+  virtual OwnWrite writeOwnFile(const std::string& path, const std::string& content,
+                                const OwnFileCheck& mine, FileIdentity* written = nullptr) = 0;
   virtual bool exists(const std::string& path) = 0;
+  // The names of the regular files of a folder (no link, no folder, no FIFO), as they stood
+  // when it was read; none when it cannot be read.
+  virtual std::vector<std::string> regularFilesIn(const std::string& folder) = 0;
   // Removes a file (not a folder); false when nothing was removed.
   virtual bool remove(const std::string& path) = 0;
   // The identity of the file a name stands for (symbolic links followed); nothing when no
@@ -122,7 +148,10 @@ class LocalFiles : public Files {
   FileRead read(const std::string& path, std::uintmax_t maxBytes) override;
   bool replaceContent(const std::string& path, const std::string& content, int* error = nullptr,
                       FileIdentity* written = nullptr) override;
+  OwnWrite writeOwnFile(const std::string& path, const std::string& content,
+                        const OwnFileCheck& mine, FileIdentity* written = nullptr) override;
   bool exists(const std::string& path) override;
+  std::vector<std::string> regularFilesIn(const std::string& folder) override;
   bool remove(const std::string& path) override;
   std::optional<FileIdentity> identity(const std::string& path, bool followLinks = true) override;
   std::string resolvedPath(const std::string& path) override;
@@ -131,12 +160,19 @@ class LocalFiles : public Files {
   bool renameNoReplace(const std::string& from, const std::string& to) override;
   std::optional<std::string> moveAside(const std::string& path, const std::string& label) override;
   FolderLock lockProgramFolder() override;
+  // A fault hook for tests, run by replaceContent and writeOwnFile with the name just before
+  // each rename onto it: what another program may do in the instant between the program's
+  // last look at a name and its rename, done there on purpose.
+  void setBeforeRename(std::function<void(const std::string& path)> hook) {
+    beforeRename_ = std::move(hook);
+  }
 
  private:
   std::string folder_;
   std::string state_;
   std::string program_;
   int lockFd_ = -1;
+  std::function<void(const std::string&)> beforeRename_;
 };
 
 // The user's state folder for this program as the environment gives it:

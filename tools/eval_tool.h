@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -25,7 +26,12 @@ class NoFiles : public Files {
   bool replaceContent(const std::string&, const std::string&, int*, FileIdentity*) override {
     return false;
   }
+  OwnWrite writeOwnFile(const std::string&, const std::string&, const OwnFileCheck&,
+                        FileIdentity*) override {
+    return OwnWrite::Failed;
+  }
   bool exists(const std::string&) override { return false; }
+  std::vector<std::string> regularFilesIn(const std::string&) override { return {}; }
   bool remove(const std::string&) override { return false; }
   std::optional<FileIdentity> identity(const std::string&, bool) override { return std::nullopt; }
   std::string resolvedPath(const std::string& path) override { return path; }

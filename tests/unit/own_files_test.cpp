@@ -419,7 +419,14 @@ class RacingFiles : public Files {
                       FileIdentity* written) override {
     return in_.replaceContent(path, content, error, written);
   }
+  OwnWrite writeOwnFile(const std::string& path, const std::string& content,
+                        const OwnFileCheck& mine, FileIdentity* written) override {
+    return in_.writeOwnFile(path, content, mine, written);
+  }
   bool exists(const std::string& path) override { return in_.exists(path); }
+  std::vector<std::string> regularFilesIn(const std::string& folder) override {
+    return in_.regularFilesIn(folder);
+  }
   bool remove(const std::string& path) override { return in_.remove(path); }
   std::optional<FileIdentity> identity(const std::string& path, bool followLinks) override {
     std::optional<FileIdentity> seen = in_.identity(path, followLinks);
@@ -498,6 +505,8 @@ TEST(OwnFiles, TheOptionsLineReplacesOnlyAnOptionsFile) {
       {"a page file of one symbol", "1|a|1500|900|24|False|", false},
       {"the options in UTF-16", utf16, false},
       {"an options line edited by hand", "1013|0|||||0|1|0\r\n", true},
+      {"a note of the user's", "Call the bank\nThen 12 eggs, milk\n", false},
+      {"a line of the user's", "see you at 12", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -537,6 +546,46 @@ TEST(OwnFiles, NoWriteOfTheProgramRemovesAFileForItsNameAlone) {
     c.write(f);
     EXPECT_EQ(f.s.folder.read(c.name), saved);
   }
+}
+
+// A kill after the writer moved a file of its own aside to remove it leaves that file (pages
+// already saved, or no longer needed): the next start that holds the folder removes it,
+// and nothing else, of whatever name or kind.
+TEST(OwnFiles, AStartRemovesWhatAKillLeftHalfRemoved) {
+  OwnFiles f;
+  TempFolder elsewhere;
+  elsewhere.write("thesis.txt", "the thesis");
+  const std::string state = nameForFolder("Recovery", f.s.folder.path());
+  const std::string removing = ".removing-20240102-030405";
+  fs::create_directories(f.s.stateFolder());
+  const std::vector<std::string> gone = {
+      "Recovery" + removing + ".txt",
+      "Recovery-2" + removing + "-2.txt",
+      "Recovery.removing-0.txt",
+      f.statePath(state + removing + ".txt"),
+      f.statePath(state + "-3" + removing + "-100.txt"),
+  };
+  const std::vector<std::string> kept = {
+      "Recovery.removing-notes.txt",
+      "Recovery" + removing + ".txt.bak",
+      "Recovery.refused-20240102-030405.txt",
+      "Notes" + removing + ".txt",
+      "Recovery-99" + removing + ".txt",
+      f.statePath(nameForFolder("Recovery", "/another/folder") + removing + ".txt"),
+  };
+  // Beside the options file, or (a path of its own) in the state folder.
+  auto at = [&](const std::string& name) { return name[0] == '/' ? name : f.path(name); };
+  for (const std::string& name : gone) std::ofstream(at(name), std::ios::binary) << kLeft;
+  for (const std::string& name : kept) std::ofstream(at(name), std::ios::binary) << kLeft;
+  const std::string link = "Recovery-3" + removing + ".txt";
+  fs::create_symlink(elsewhere.file("thesis.txt"), f.path(link));
+  fs::create_directory(f.path("Recovery-4" + removing + ".txt"));
+  f.startAgain();
+  for (const std::string& name : gone) EXPECT_FALSE(fs::exists(at(name))) << name;
+  for (const std::string& name : kept) EXPECT_EQ(read(at(name)), kLeft) << name;
+  EXPECT_TRUE(fs::is_symlink(f.path(link)));
+  EXPECT_EQ(elsewhere.read("thesis.txt"), "the thesis");
+  EXPECT_TRUE(fs::is_directory(f.path("Recovery-4" + removing + ".txt")));
 }
 
 // With no place to keep the recovery file, the window says so once, until a write keeps the
