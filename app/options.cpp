@@ -48,7 +48,11 @@ bool isStorableShiftFlag(const std::string& shift) {
 bool isOptionsLine(std::string_view content) {
   if (!isOptionsText(content)) return false;
   if (content.find_first_not_of("\r\n") == std::string_view::npos) return true;
-  return content.substr(0, content.find_first_of("\r\n")).find('|') != std::string_view::npos;
+  // The program writes fields of digits, flags and code marks, never a blank: a first line
+  // with a bar and a blank in it is a note of the user's ("Shop | eggs, milk"), not options.
+  const std::string_view first = content.substr(0, content.find_first_of("\r\n"));
+  return first.find('|') != std::string_view::npos &&
+         first.find_first_of(" \t") == std::string_view::npos;
 }
 
 std::string formatOptionLine(const OptionValues& v) {

@@ -24,7 +24,7 @@ bool isOptionsText(std::string_view content);
 
 // Whether the content reads as an options line: plain options text (isOptionsText) that is
 // nothing (line breaks at most) or whose first line holds at least one "|", the separator of
-// the fields the program reads. A note of the user's, a first line without one, is not.
+// the fields the program reads, and no blank. A note of the user's is not.
 bool isOptionsLine(std::string_view content);
 
 // Whether a stored binding can be a key-queue item: an optional "***" pace marker, an

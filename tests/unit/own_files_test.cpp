@@ -507,6 +507,7 @@ TEST(OwnFiles, TheOptionsLineReplacesOnlyAnOptionsFile) {
       {"an options line edited by hand", "1013|0|||||0|1|0\r\n", true},
       {"a note of the user's", "Call the bank\nThen 12 eggs, milk\n", false},
       {"a line of the user's", "see you at 12", false},
+      {"a note with a bar in it", "Shop | eggs, milk\nbank|12\n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
