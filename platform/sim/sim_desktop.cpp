@@ -390,8 +390,9 @@ void SimDesktop::dispatchMouse(const HeldEvent& e) {
   const MouseHandler h = kind == 0 ? c->MouseMove : kind == 1 ? c->MouseDown : c->MouseUp;
   if (h) h(buttons, e.shift, x, y);
   // A check box ticks or unticks itself before its click event, as the real one does.
-  if (kind == 2 && button == 1 && c->Kind == ControlKind::CheckBox && f->Loaded &&
-      stillLoaded(*f, c)) {
+  // (Whether it is still there comes first: the handler may have unloaded it.)
+  if (kind == 2 && button == 1 && f->Loaded && stillLoaded(*f, c) &&
+      c->Kind == ControlKind::CheckBox) {
     auto* box = static_cast<CheckBox*>(c);
     box->Value = box->Value == 0 ? 1 : 0;
   }
