@@ -635,6 +635,15 @@ def placed_off_page(p):
     return off
 
 
+def file_bytes(path):
+    """What a file holds, or None where no file stands."""
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
 def passed(name):
     """The case holds, and every symbol its runs of the program placed stands on the
     visible page: input sent where the user did not aim fails a case whatever it checked."""

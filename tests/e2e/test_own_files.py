@@ -62,14 +62,6 @@ def save_refused(d, p, win, client, start, path):
     return shot
 
 
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
-
-
 def put_as_another_program(path, content):
     """Written whole beside the name and renamed onto it, as an editor saves."""
     with open(path + ".part", "wb") as f:
@@ -99,7 +91,8 @@ def two_folders(binary):
     e2e.alive(b)
     e2e.check(rec.recovery_bytes(b) == kept_b, "B's %s holds %r after A's saves, not %r"
               % (RECOVERY, rec.recovery_bytes(b), kept_b))
-    e2e.check(read(b_options) is None, "B's Options.txt holds %r" % read(b_options))
+    e2e.check(e2e.file_bytes(b_options) is None,
+              "B's Options.txt holds %r" % e2e.file_bytes(b_options))
     e2e.check(rec.recovery_bytes(a) == kept_a, "A's %s holds %r after its refused saves"
               % (RECOVERY, rec.recovery_bytes(a)))
 
@@ -108,18 +101,19 @@ def two_folders(binary):
     put_as_another_program(b_options, rec.LEFT)
     ui.type_symbol(d_b, "2", at_b)
     beside = os.path.join(b.folder, "Recovery-2.txt")
-    e2e.wait_for(lambda: (read(beside) or b"").count(b"|") == 30, 15,
+    e2e.wait_for(lambda: (e2e.file_bytes(beside) or b"").count(b"|") == 30, 15,
                  "B's pages, with the 2, in Recovery-2.txt",
-                 lambda: "it holds %r; Recovery.txt %r" % (read(beside), read(b_recovery)))
-    e2e.check(read(b_recovery) == kept_a, "B's Recovery.txt holds %r, not what the other "
-              "program put there" % read(b_recovery))
+                 lambda: "it holds %r; Recovery.txt %r"
+                 % (e2e.file_bytes(beside), e2e.file_bytes(b_recovery)))
+    e2e.check(e2e.file_bytes(b_recovery) == kept_a, "B's Recovery.txt holds %r, not what the other "
+              "program put there" % e2e.file_bytes(b_recovery))
     b.proc.send_signal(signal.SIGTERM)
     e2e.check(b.wait_exit(10) == 0, "B did not end cleanly:\n" + b.output())
-    e2e.check(read(b_options) == rec.LEFT, "B's end wrote %r over the page file at its "
-              "Options.txt" % read(b_options))
-    e2e.check(read(b_recovery) == kept_a, "B's Recovery.txt holds %r after its end"
-              % read(b_recovery))
-    after_b = read(beside) or b""
+    e2e.check(e2e.file_bytes(b_options) == rec.LEFT, "B's end wrote %r over the page file at its "
+              "Options.txt" % e2e.file_bytes(b_options))
+    e2e.check(e2e.file_bytes(b_recovery) == kept_a, "B's Recovery.txt holds %r after its end"
+              % e2e.file_bytes(b_recovery))
+    after_b = e2e.file_bytes(beside) or b""
     e2e.check(after_b.startswith(kept_b) and after_b.count(b"|") == 30,
               "B's Recovery-2.txt holds %r after its end" % after_b)
 

@@ -24,14 +24,6 @@ import test_ui as ui  # noqa: E402
 RECOVERY = "Recovery.txt"
 
 
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
-
-
 def typed_and_saved(d, p, keys, path):
     """The keys typed on page 1 and the pages saved to path through the Save dialog; the
     window back as it was."""
@@ -55,11 +47,11 @@ def other_run_save(binary):
     e2e.check(a.folder != b.folder, "the runs share a program folder")
 
     win_a = typed_and_saved(da, a, ui.AB_PLUS_1, path)
-    mine = read(path) or b""
+    mine = e2e.file_bytes(path) or b""
     e2e.check(mine.startswith(b"1|a|") and b"plus.gif" in mine and mine.count(b"|") == 24,
               "A saved %r" % mine)
     typed_and_saved(db, b, ("c",), path)
-    theirs = read(path) or b""
+    theirs = e2e.file_bytes(path) or b""
     e2e.check(theirs.startswith(b"1|c|") and theirs.count(b"|") == 6, "B saved %r" % theirs)
 
     da.close_request(win_a)
@@ -78,15 +70,16 @@ def other_run_save(binary):
     a.proc.send_signal(signal.SIGTERM)
     rc = a.wait_exit(10)
     e2e.check(rc == 0, "A's exit status %s:\n%s" % (rc, a.output()))
-    kept = read(os.path.join(a.folder, RECOVERY))
+    kept = e2e.file_bytes(os.path.join(a.folder, RECOVERY))
     e2e.check(kept == mine, "A's %s holds %r, not A's pages %r" % (RECOVERY, kept, mine))
     e2e.alive(b)
     b.proc.send_signal(signal.SIGTERM)
     rc = b.wait_exit(10)
     e2e.check(rc == 0, "B's exit status %s:\n%s" % (rc, b.output()))
-    e2e.check(read(os.path.join(b.folder, RECOVERY)) is None,
+    e2e.check(e2e.file_bytes(os.path.join(b.folder, RECOVERY)) is None,
               "B's pages are in p.txt, yet B left %s" % RECOVERY)
-    e2e.check(read(path) == theirs, "p.txt holds %r after both ends" % read(path))
+    e2e.check(e2e.file_bytes(path) == theirs,
+              "p.txt holds %r after both ends" % e2e.file_bytes(path))
     e2e.passed("saved file: another run's Save onto A's file leaves A's pages asked about "
                "and kept")
 
