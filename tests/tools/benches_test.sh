@@ -8,14 +8,7 @@ set -eu
 pages="$(realpath "$1")"
 reader="$(realpath "$2")"
 evaluator="$(realpath "$3")"
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-
-fail() {
-  echo "$*"
-  for f in out err; do [ -s "$scratch/$f" ] && { echo "-- $f:"; head -20 "$scratch/$f"; }; done
-  exit 1
-}
+. "$(dirname "$0")/bench_test_lib.sh"
 
 # run FOLDER COMMAND...: the command in FOLDER, its output in $scratch/out and err, its
 # exit status in $status.
@@ -24,11 +17,6 @@ run() {
   shift
   status=0
   (cd "$folder" && "$@") >"$scratch/out" 2>"$scratch/err" || status=$?
-}
-
-# What a folder holds, down to each file's size and time.
-listing() {
-  find "$@" -printf '%p %y %s %T@\n' | sort
 }
 
 for bench in "$pages" "$reader" "$evaluator"; do

@@ -5,19 +5,7 @@
 # $1: kelvarin-pages-bench.
 set -eu
 pages="$(realpath "$1")"
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-
-fail() {
-  echo "$*"
-  for f in out err; do [ -s "$scratch/$f" ] && { echo "-- $f:"; head -20 "$scratch/$f"; }; done
-  exit 1
-}
-
-# What a folder holds, down to each file's size and time.
-listing() {
-  find "$@" -printf '%p %y %s %T@\n' | sort
-}
+. "$(dirname "$0")/bench_test_lib.sh"
 
 program="$scratch/program"
 mkdir "$program" "$scratch/tmp"
