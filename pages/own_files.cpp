@@ -10,16 +10,26 @@
 
 namespace kel {
 
+namespace {
+
+// "", "-2", "-3" ...: what tells a place's recovery files apart.
+std::string recoveryNumber(int n) { return n <= 1 ? std::string() : "-" + std::to_string(n); }
+
+// Recovery.txt, Recovery-2.txt ...: the names of a program folder's recovery files.
+std::string recoveryFileName(int n) { return "Recovery" + recoveryNumber(n) + ".txt"; }
+
+}  // namespace
+
 std::string OwnFiles::optionsPath() const {
   return joinPath(files_.programFolder(), kOptionsFileName);
 }
 
 std::string OwnFiles::recoveryPath(int n, bool inStateFolder) const {
-  const std::string number = n <= 1 ? std::string() : "-" + std::to_string(n);
-  if (!inStateFolder) return joinPath(files_.programFolder(), "Recovery" + number + ".txt");
+  if (!inStateFolder) return joinPath(files_.programFolder(), recoveryFileName(n));
   const std::string state = files_.stateFolder();
   if (state.empty()) return {};
-  return joinPath(state, nameForFolder("Recovery", files_.programFolder()) + number + ".txt");
+  return joinPath(state,
+                  nameForFolder("Recovery", files_.programFolder()) + recoveryNumber(n) + ".txt");
 }
 
 std::vector<std::string> OwnFiles::recoveryNamesIn(bool inStateFolder) const {
@@ -119,8 +129,7 @@ bool OwnFiles::keptForItself(const std::string& name) {
                                    joinPath(folder, kLockFileName),
                                    joinPath(folder, kProgramFileName)};
     for (int n = 1; n <= kMaxRecoveryFiles; ++n)
-      there.push_back(joinPath(
-          folder, n <= 1 ? std::string("Recovery.txt") : "Recovery-" + std::to_string(n) + ".txt"));
+      there.push_back(joinPath(folder, recoveryFileName(n)));
     if (std::any_of(there.begin(), there.end(),
                     [&](const std::string& path) { return standsFor(name, path); }))
       return true;

@@ -51,6 +51,24 @@ std::string folderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string nameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A rename lasts once its folder is on the disk. The file is renamed either way; a folder
+// that cannot be flushed changes nothing about that.
+void flushFolder(const std::string& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+// A file system without renameat2's kinds of rename says so by these.
+bool unsupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
+
 // Twelve hex digits nobody can guess, so nothing planted in the folder beforehand can
 // stand at the temporary name; the exclusive create refuses it anyway.
 std::string uniqueSuffix() {
@@ -271,11 +289,9 @@ bool LocalFiles::replaceContent(const std::string& chosen, const std::string& co
   } else if (errno != ENOENT) {
     return fail(errno);
   }
-  const size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::string folder = folderOf(path);
   int failed = 0;
-  const std::string tmp = makeTemporary(folder, name, content, mode, written, &failed);
+  const std::string tmp = makeTemporary(folder, nameOf(path), content, mode, written, &failed);
   if (tmp.empty()) return fail(failed);
   if (beforeRename_) beforeRename_(chosen);
   if (std::rename(tmp.c_str(), path.c_str()) != 0) {
@@ -283,25 +299,11 @@ bool LocalFiles::replaceContent(const std::string& chosen, const std::string& co
     ::unlink(tmp.c_str());
     return fail(failed);
   }
-  // The rename itself lasts once the folder is on the disk. The file is replaced either
-  // way; a folder that cannot be flushed changes nothing about that.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  flushFolder(folder);
   return true;
 }
 
 namespace {
-
-void flushFolder(const std::string& folder) {
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-}
 
 bool isTheFile(const std::string& at, const FileIdentity& made) {
   struct stat st {};
@@ -314,16 +316,11 @@ bool renamed(const std::string& from, const std::string& to, unsigned flags, int
   return false;
 }
 
-// A file system without renameat2's kinds of rename says so by these.
-bool unsupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
-
 }  // namespace
 
 OwnWrite LocalFiles::writeOwnFile(const std::string& path, const std::string& content,
                                   const OwnFileCheck& mine, FileIdentity* written) {
-  const std::string folder = folderOf(path);
-  const size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string folder = folderOf(path), name = nameOf(path);
   // A name that comes and goes under the writer is looked at again, a few times.
   for (int attempt = 0; attempt < 4; ++attempt) {
     struct stat st {};
@@ -347,15 +344,9 @@ OwnWrite LocalFiles::writeOwnFile(const std::string& path, const std::string& co
       return OwnWrite::Written;
     };
     if (!there) {
-      if (renamed(tmp, path, RENAME_NOREPLACE, &failed)) return done();
-      if (unsupported(failed)) {
-        // No such rename here: looked at, then renamed (the instant between stays open).
-        if (::lstat(path.c_str(), &st) != 0 && std::rename(tmp.c_str(), path.c_str()) == 0)
-          return done();
-        failed = EEXIST;
-      }
+      if (renameNoReplace(tmp, path)) return done();
       ::unlink(tmp.c_str());
-      if (failed == EEXIST) continue;  // something came to the name meanwhile
+      if (::lstat(path.c_str(), &st) == 0) continue;  // something came to the name meanwhile
       return OwnWrite::Failed;
     }
     if (!renamed(tmp, path, RENAME_EXCHANGE, &failed)) {
@@ -438,8 +429,9 @@ bool LocalFiles::makePrivateFolder(const std::string& path) {
 
 bool LocalFiles::renameNoReplace(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system without that kind of rename: looked at first, then renamed.
+  if (!unsupported(errno)) return false;
+  // A file system without that kind of rename: looked at first, then renamed (the instant
+  // between stays open).
   struct stat st {};
   if (::lstat(to.c_str(), &st) == 0) return false;
   return std::rename(from.c_str(), to.c_str()) == 0;
