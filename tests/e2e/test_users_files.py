@@ -74,23 +74,22 @@ def main(binary, case):
     rc = p.wait_exit(10)
     e2e.check(rc == 0, "exit status %s:\n%s" % (rc, p.output()))
 
-    def content(path):
-        with open(path, "rb") as f:
-            return f.read()
-
     if kind == "note":
-        e2e.check(content(lock) == NOTE, "Kelvarin.lock holds %r" % content(lock))
-        e2e.check(content(opts) == OPTIONS_NOTE, "Options.txt holds %r" % content(opts))
+        e2e.check(e2e.file_bytes(lock) == NOTE,
+                  "Kelvarin.lock holds %r" % e2e.file_bytes(lock))
+        e2e.check(e2e.file_bytes(opts) == OPTIONS_NOTE,
+                  "Options.txt holds %r" % e2e.file_bytes(opts))
     else:
-        e2e.check(content(notes) == MY_NOTES, "~/my-notes.txt holds %r" % content(notes))
+        e2e.check(e2e.file_bytes(notes) == MY_NOTES,
+                  "~/my-notes.txt holds %r" % e2e.file_bytes(notes))
         e2e.check(os.stat(lock).st_ino == os.stat(notes).st_ino,
                   "Kelvarin.lock is no longer a name of ~/my-notes.txt")
         e2e.check(os.path.islink(opts), "Options.txt is no longer a link")
-        e2e.check(content(options) == MY_OPTIONS,
-                  "~/options-of-mine.txt holds %r" % content(options))
+        e2e.check(e2e.file_bytes(options) == MY_OPTIONS,
+                  "~/options-of-mine.txt holds %r" % e2e.file_bytes(options))
     recovery = os.path.join(p.folder, quit_.RECOVERY)
     if end == "sigterm":
-        e2e.check(os.path.exists(recovery) and content(recovery).startswith(b"1|a|"),
+        e2e.check((e2e.file_bytes(recovery) or b"").startswith(b"1|a|"),
                   "the typed page is not in %s" % quit_.RECOVERY)
     else:
         e2e.check(not os.path.exists(recovery), "%s left after No" % quit_.RECOVERY)

@@ -4,7 +4,6 @@
 // Where no place takes the recovery file, the window says so.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -19,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "mount_fixture.h"
 #include "pages_fixture.h"
 #include "permissions_fixture.h"
 
@@ -711,21 +711,14 @@ TEST(OwnFiles, AWriteThatFoundNoPlaceIsTriedAgainByTheClock) {
 // A mount of the program folder at another place (mount --bind) leads to its files too, made
 // or not: a save through it is refused all the same.
 TEST(OwnFiles, ASaveThroughAMountOfTheProgramFolderIsRefused) {
-  // A mount namespace of this test's own, before any thread is made: nothing it mounts
-  // reaches the machine.
-  if (::unshare(CLONE_NEWNS) != 0 ||
-      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-    GTEST_SKIP() << "no mount namespace may be made here";
+  if (!ownMountNamespace()) GTEST_SKIP() << "no mount namespace may be made here";
   OwnFiles f;
   f.text(200, 300, "x");
   f.kept();
   const std::string recovery = f.s.folder.read("Recovery.txt");
   TempFolder view;
   ASSERT_EQ(::mount(f.s.folder.path().c_str(), view.path().c_str(), nullptr, MS_BIND, nullptr), 0);
-  struct Unmount {
-    std::string at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{view.path()};
+  const Unmount unmount{view.path()};
   for (const char* name : {"Recovery.txt", "Recovery-2.txt", "Options.txt", kLockFileName}) {
     SCOPED_TRACE(name);
     const std::string to = view.file(name);

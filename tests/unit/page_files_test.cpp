@@ -1,6 +1,5 @@
 // Saving all pages to a page file and loading them back, through the dialogs.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "mount_fixture.h"
 #include "pages_fixture.h"
 
 namespace kel::test {
@@ -459,20 +459,13 @@ TEST(PageFiles, AFailedSaveSaysSoAndKeepsTheOldFile) {
 // A file on a disk mounted read-only is refused for the disk, whatever its own permissions
 // would allow: the user learns that no name there will do.
 TEST(PageFiles, AFileOnAReadOnlyDiskIsRefusedForTheDisk) {
-  // A mount namespace of this test's own, before any thread is made: nothing it mounts
-  // reaches the machine.
-  if (::unshare(CLONE_NEWNS) != 0 ||
-      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-    GTEST_SKIP() << "no mount namespace may be made here";
+  if (!ownMountNamespace()) GTEST_SKIP() << "no mount namespace may be made here";
   Files f;
   f.text(200, 300, "x");
   TempFolder disk;
   disk.write("pages.txt", "1|old|1|2|24|False|");
   ASSERT_EQ(::mount(disk.path().c_str(), disk.path().c_str(), nullptr, MS_BIND, nullptr), 0);
-  struct Unmount {
-    std::string at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{disk.path()};
+  const Unmount unmount{disk.path()};
   ASSERT_EQ(
       ::mount(nullptr, disk.path().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
   for (const char* name : {"pages.txt", "new.txt"}) {
