@@ -152,6 +152,7 @@ void Input::ForgetKeyPressesWhileOff() {
   p.desktop.takeKeyPresses(KeyReader::Capture);
   p.desktop.takeKeyPresses(KeyReader::Hotkeys);
   p.desktop.takeKeyPresses(KeyReader::Clicks);
+  heldPressReportDue_ = false;
 }
 
 int Input::Gore(int butona) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
@@ -32,11 +33,14 @@ void Input::TimerM1_Timer() {
   std::vector<EventTime> presses;
   for (const KeyPress& k : p.desktop.takeKeyPresses(KeyReader::Clicks))
     if (k.vk == vk::LButton) presses.push_back(k.time);
-  // A press an earlier sample found down, reported only now, is no new one.
-  const std::size_t seen = std::min<std::size_t>(unreportedHeldPresses_, presses.size());
-  unreportedHeldPresses_ -= static_cast<int>(seen);
-  if (seen > 0) heldPress_ = presses[seen - 1];
-  presses.erase(presses.begin(), presses.begin() + static_cast<std::ptrdiff_t>(seen));
+  // A press the last sample found down before its report came is no new one. Its report
+  // comes with these presses or never (the button is read after them): one dropped while
+  // busy, or forgotten while the timers were off, waited for any longer would swallow the
+  // next real press.
+  if (std::exchange(heldPressReportDue_, false) && !presses.empty()) {
+    heldPress_ = presses.front();
+    presses.erase(presses.begin());
+  }
   // While busy nothing is sampled, and a press made meanwhile is not seen.
   if (p.BusyFlag != 0) {
     clickPlaces_ = {};
@@ -65,10 +69,11 @@ void Input::TimerM1_Timer() {
     changes.push_back({true, presses[i]});
     if (i + 1 < fresh || !down) changes.push_back({false, presses[i]});
   }
-  // Found down with no press reported for it: its report is still to come.
+  // Found down with no press reported for it: its report is still to come, if at all.
   if (down && !wasDown && fresh == 0) {
     changes.push_back({true, 0});
-    ++unreportedHeldPresses_;
+    heldPress_ = 0;
+    heldPressReportDue_ = true;
   }
   if (down && fresh > 0) heldPress_ = presses.back();
   bool pressNotThePages = false;

@@ -20,7 +20,15 @@ void Input::Timer15_Timer() {
   // Every press since the previous tick, each with the Ctrl it was made with, from a list
   // of the hotkeys' own: a chord shorter than this poll, or one whose Ctrl is up again by
   // now, acts once, and the keyboard poll cannot take it away first.
-  const std::vector<KeyPress> presses = p.desktop.takeKeyPresses(KeyReader::Hotkeys);
+  std::vector<KeyPress> presses = p.desktop.takeKeyPresses(KeyReader::Hotkeys);
+  // Pressed while the save walk shows pages that are not the user's: acted on once the save
+  // is done, on the user's page. Kept here, since the dialog's restore forgets the desktop's.
+  if (p.pages.SaveWalkUnderWay()) {
+    hotkeysDuringSave_.insert(hotkeysDuringSave_.end(), presses.begin(), presses.end());
+    return;
+  }
+  presses.insert(presses.begin(), hotkeysDuringSave_.begin(), hotkeysDuringSave_.end());
+  hotkeysDuringSave_.clear();
   // While a limits dialog is open, Delete and the Ctrl chords edit the text of its boxes.
   if (p.evaluation.Form4Visible() || p.evaluation.Form5Visible()) return;
   // How often a command runs: once per press (with Ctrl for a chord); and once for a key

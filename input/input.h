@@ -245,9 +245,11 @@ class Input {
     EventTime time = 0;
   } clickPlaces_, rereadPlaces_;
   // The sampler: the press a change is about (0: not known), the press it found held last,
-  // and how many presses it found held whose report is still to come.
+  // and whether the last sample found one held whose report is still to come.
   EventTime changePress_ = 0, heldPress_ = 0;
-  int unreportedHeldPresses_ = 0;
+  bool heldPressReportDue_ = false;
+  // The editing hotkeys' presses made during the save walk, acted on after it.
+  std::vector<KeyPress> hotkeysDuringSave_;
   // The time of the key or click that submitted the last limits dialog (0: not known).
   EventTime dialogKeysUntil_ = 0;
   // The press time of each item of List1 that a key or a click queued (0 for the others).

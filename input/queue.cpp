@@ -112,6 +112,9 @@ void Input::Timer1_Timer() {
   if (clickWaiting_) releaseWaitingClick();
   if (p.BoundsQueueState == 1) p.evaluation.EndStaleBoundsHold();
   if (!(p.QueueLength > w.List1.ListIndex && p.BusyFlag == 0)) return;
+  // The save walk shows one page after another, none of them the user's: what is typed
+  // meanwhile goes onto the user's page once the save is done.
+  if (p.pages.SaveWalkUnderWay()) return;
   // The value of a " = " is typed right behind its sign: what was queued after the sign
   // waits until the value stands in front of it.
   if (w.Timer12.Enabled()) return;

@@ -249,6 +249,8 @@ bool Pages::pagesToKeep(std::string* all) {
   return changed;
 }
 
+bool Pages::SaveWalkUnderWay() const { return p.Form1.Timer31.Enabled(); }
+
 void Pages::Timer31_Timer() {
   MainWindow& w = p.Form1;
   if (PageSaveIndex <= 11) {
@@ -318,7 +320,7 @@ void Pages::Command16_Click() {
   MainWindow& w = p.Form1;
   // The walk shows each page in turn before the Save dialog: an Open dialog now would stand
   // beside that one, and a file loaded meanwhile would be saved half.
-  if (w.Timer31.Enabled()) {
+  if (SaveWalkUnderWay()) {
     openAfterSave_ = true;
     return;
   }

@@ -180,6 +180,9 @@ class Pages {
   void Command73_Click();
   void ZapisNaVsichko();
   void Timer31_Timer();
+  // From the click on Save until its dialog comes: the walk shows each page in turn, and
+  // what the user does meanwhile (Open, a key) waits until the save is done.
+  bool SaveWalkUnderWay() const;
   // Loading: the open button, the dialog, the file read and checked whole, the
   // confirmation of the text read, and the pages placed one a second (PageFileLoad).
   void Command16_Click();

@@ -665,6 +665,30 @@ TEST(Paste, APastedArrowIsSavedAsThatArrow) {
   EXPECT_EQ(n, 2u) << saved;
 }
 
+// Ctrl+V pressed while Save goes through the pages pastes once the save is done, on the page
+// the user is on: the walk's pages are none of the user's.
+TEST(Paste, CtrlVDuringTheSaveWalkPastesOnTheUsersPageAfterTheSave) {
+  Editing u;
+  u.type(kLine, {"1"});
+  u.select(1, 1);
+  u.moveTo({450, 380});
+  const std::string path = u.s.folder.file("pages.txt");
+  u.desk().fileDialogAnswers.push_back(FileDialogChoice{path, 1});
+  u.p().pages.Command15_Click();
+  u.advance(80);
+  u.desk().userKeyDown(vk::LControl);
+  u.host().tap('V', 30);
+  u.advance(60);
+  u.desk().userKeyUp(vk::LControl);
+  u.advance(13 * 50 + 500);
+  const std::string saved = u.s.folder.read("pages.txt");
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '|'), 6) << saved;  // the 1, no copy
+  EXPECT_EQ(u.w().Text26.Text(), "1");
+  ASSERT_EQ(u.p().SymbolCount, 2);
+  EXPECT_EQ(u.w().Label3[2].Caption, "1");
+  EXPECT_GE(u.w().Label3[2].Top, 0) << "the copy is not on the page shown";
+}
+
 // The store ends at 10 000 symbols: a paste stops at the record that has no room, the copies
 // made before it stay, the caret follows the last of them, and no snapshot is taken.
 TEST(Paste, AtTheEndOfTheStoreTheCopiesThatFitStay) {

@@ -147,6 +147,39 @@ TEST(PageFiles, OpenClickedDuringTheSaveWalkComesAfterTheSave) {
   }
 }
 
+// Keys typed while Save goes through the pages wait for the save: once its dialog is done
+// they go onto the page the user is on, never onto a page the walk shows, nor into the file.
+TEST(PageFiles, KeysTypedDuringTheSaveWalkGoOntoTheUsersPageAfterTheSave) {
+  for (Millis after : {Millis{80}, Millis{480}}) {
+    SCOPED_TRACE(testing::Message() << "s typed " << after << " ms after the click on Save");
+    Files f;
+    for (int key : {'A', 'B'}) {
+      f.host().tap(key, 30);
+      f.advance(200);
+    }
+    ASSERT_EQ(f.captions(), (std::vector<std::string>{"a", "b"}));
+    int dialogs = 0;
+    f.desk().answerFileDialog = [&](const FileDialogRequest&) {
+      ++dialogs;
+      return std::optional<FileDialogChoice>(FileDialogChoice{f.path("p.txt"), 1});
+    };
+    f.click(f.w().Command15);
+    f.advance(after);
+    f.host().tap('S', 30);
+    f.advance(kSaveWalkMs + 500);
+    ASSERT_EQ(dialogs, 1);
+    EXPECT_EQ(f.s.folder.read("p.txt").rfind("1|a|", 0), 0u);
+    EXPECT_EQ(f.s.folder.read("p.txt").find("|s|"), std::string::npos);
+    const auto pages = f.pages();
+    EXPECT_EQ(f.w().Text26.Text(), "1");
+    std::vector<std::string> first;
+    for (const Seen& s : pages[0]) first.push_back(s.what);
+    EXPECT_EQ(first, (std::vector<std::string>{"a", "b", "s"}));
+    for (size_t k = 1; k < pages.size(); ++k)
+      EXPECT_TRUE(pages[k].empty()) << "page " << k + 1 << " holds " << pages[k].front();
+  }
+}
+
 TEST(PageFiles, TwelvePagesComeBackAsTheyWereSaved) {
   Files f;
   Program& p = f.p();

@@ -273,6 +273,60 @@ TEST(ClickDetection, ASecondPressAfterOneASampleFoundHeldIsADoubleClick) {
   EXPECT_EQ(u.w().List1.Items->back(), "5000");
 }
 
+// A press whose report the sampler never gets (made while its timers were off, or while
+// the program was busy) and held onto the page is found down with nothing reported: once it
+// is let go, the next short tap is a click of its own, and not taken for that report.
+TEST(ClickDetection, AShortTapAfterAHeldPressWhoseReportWasDroppedIsAClick) {
+  const struct {
+    const char* name;
+    bool outside;  // else pressed over the page while the program was busy
+  } cases[] = {{"pressed outside the window", true}, {"pressed while busy", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clicks u;
+    Program& p = u.p();
+    // Stop and Start: the group pauses while the pointer is away from the window.
+    p.app.Command2_Click();
+    p.app.Command3_Click();
+    u.text({500, 300});
+    for (const char* s : {"b", "c", "d"}) {
+      p.surface.PlaceTextSymbol(s, 24, false);
+      u.advance(30);
+    }
+    const PointPx barePage{700, 500};
+    if (c.outside) {
+      u.moveTo({static_cast<int>(singleDiv15(u.w().Left)) - 50, 300});
+      u.advance(200);
+      ASSERT_EQ(p.TimersPaused, 1);
+      u.desk().userButtonDown(vk::LButton);
+      u.advance(100);
+      u.moveTo(barePage);
+      u.advance(200);
+      ASSERT_EQ(p.TimersPaused, 0);
+    } else {
+      u.moveTo(barePage);
+      u.advance(100);
+      p.BusyFlag = 1;
+      u.desk().userButtonDown(vk::LButton);
+      u.advance(100);
+      p.BusyFlag = 0;
+      u.advance(200);
+    }
+    ASSERT_LT(u.desk().keyState(vk::LButton), 0);
+    u.desk().userButtonUp(vk::LButton);
+    u.advance(200);
+    // A 12 ms tap in the right half of the c: the caret goes between c and d.
+    const Label& sym = u.label(3);
+    u.moveTo({static_cast<int>(u.clientLeftPx() + (sym.Left + sym.Width * 0.75) / 15), 300});
+    u.advance(60);
+    shortPress(u, 12);
+    u.advance(150);
+    EXPECT_EQ(p.CurrentSymbolIndex, 3);
+    EXPECT_EQ(p.CaretAfterSymbol, 1);
+    EXPECT_EQ(nextInsertX(u), sym.Left + sym.Width);
+  }
+}
+
 TEST(ClickDetection, AClickFarFromEverySymbolMovesNothingButEndsTheBarStretch) {
   Clicks u;
   const int n = u.text({500, 300});
