@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kel {
 
@@ -79,7 +80,25 @@ class App {
   void switchLanguage(bool english, bool clicked);
   void readOptions();
   void writeOptions();
+  // A text of the program's own in either language.
+  struct Said {
+    std::string en, bg;
+  };
+  // Something of the program folder the start could not use: what it is, its name, why, and
+  // what the run does without it. Said on standard error at once; kept for the box.
+  void noteUnused(const Said& what, const std::string& path, const Said& why, const Said& then);
+  // The pictures folder, when not one button's face could be read from it.
+  void notePicturesUnused();
+  // Everything noted, in one box, once the window is up.
+  void tellUnused();
   Program& p;
+  // What the start could not use, in the box's form (what, name, reason, then).
+  struct Unused {
+    Said what;
+    std::string path;
+    Said why, then;
+  };
+  std::vector<Unused> unused_;
   // Start-up found an options file it could not read as options (unreadable, too large, in
   // UTF-16 ...): what it holds is not known, so it is not replaced at shut-down.
   bool optionsKept_ = false;

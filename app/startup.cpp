@@ -1,4 +1,6 @@
 // Start-up, shut-down and the options file.
+#include <cctype>
+#include <cstdio>
 #include <exception>
 
 #include "app/options.h"
@@ -71,7 +73,10 @@ void App::Form_Load() {
   p.CtrlDown = 0;
   // From here on a failing step is skipped.
   // The buttons' faces are design pictures: the restored bindings show them.
-  skipOnFailure([&] { p.palette.LoadButtonFaces(); });
+  int faces = 0;
+  skipOnFailure([&] { faces = p.palette.LoadButtonFaces(); });
+  // Not one face: every picture button is blank, and the user is told why.
+  if (faces == 0) skipOnFailure([&] { notePicturesUnused(); });
   skipOnFailure([&] { p.pages.LoadButtonPictures(); });  // editing: move and toolbar buttons
   skipOnFailure([&] { readOptions(); });
   skipOnFailure([&] { w.Label3[0].Top = -1000; });
@@ -86,6 +91,23 @@ void App::readOptions() {
   const FileRead file = p.files.read(optionsPath(), kOptionsMaxBytes);
   optionsKept_ = file.outcome == ReadOutcome::Unreadable || file.outcome == ReadOutcome::Refused ||
                  (file.outcome == ReadOutcome::Read && !isOptionsText(file.content));
+  if (optionsKept_) {
+    Said why{"it is not plain ASCII text (as a file saved in UTF-16, or a binary file)",
+             "не е обикновен текст ASCII (а например записан в UTF-16 или двоичен файл)"};
+    if (file.outcome == ReadOutcome::Unreadable)
+      why = {"it may not be read, or reading it failed", "не може да бъде прочетен"};
+    else if (file.outcome == ReadOutcome::Refused && file.tooLarge)
+      why = {"it is larger than " + std::to_string(kOptionsMaxBytes / 1024) + " KiB",
+             "по-голям е от " + std::to_string(kOptionsMaxBytes / 1024) + " KiB"};
+    else if (file.outcome == ReadOutcome::Refused)
+      why = {"it is not a regular file", "не е обикновен файл"};
+    noteUnused(
+        {"The options file could not be read: ", "Файлът с настройките не можа да бъде прочетен: "},
+        optionsPath(), why,
+        {"The default options are used for this run, and the file is left as it is.",
+         "В тази работа се използват настройките по подразбиране, а файлът остава "
+         "непроменен."});
+  }
   const std::vector<std::string> fields =
       splitOptionFields(optionsKept_ ? std::string_view() : std::string_view(file.content));
   auto field = [&](size_t n) -> const std::string* {
@@ -136,6 +158,46 @@ void App::readOptions() {
   const int angleUnit = w.Gradusi.ListIndex;
   w.Gradusi.ListIndex = unit && *unit == 1 ? 1 : 0;
   if (w.Gradusi.ListIndex != angleUnit) skipOnFailure([&] { p.evaluation.Gradusi_Click(); });
+}
+
+void App::notePicturesUnused() {
+  const std::string folder = p.surface.PictureFolder();
+  Said why{"it holds none of the buttons' pictures",
+           "в нея няма нито една от картините на бутоните"};
+  if (!p.files.identity(folder))
+    why = {"there is no such folder", "няма такава папка"};
+  else if (!p.files.identity(joinPath(folder, ".")))
+    why = {"it cannot be opened as a folder", "не може да бъде отворена като папка"};
+  noteUnused({"The folder of the pictures could not be used: ",
+              "Папката с картините не можа да бъде използвана: "},
+             folder, why,
+             {"The palette, F8-F10 and the keys' buttons stay without pictures.",
+              "Бутоните на палитрата, F8-F10 и клавишите остават без картини."});
+}
+
+void App::noteUnused(const Said& what, const std::string& path, const Said& why, const Said& then) {
+  std::string line = what.en;
+  line[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[0])));
+  std::fprintf(stderr, "kelvarin: %s%s (%s). %s\n", line.c_str(), path.c_str(), why.en.c_str(),
+               then.en.c_str());
+  unused_.push_back({what, path, why, then});
+}
+
+void App::tellUnused() {
+  if (unused_.empty()) return;
+  // Taken first: the box waits with the event loop running, and is shown once.
+  const std::vector<Unused> unused = std::move(unused_);
+  unused_.clear();
+  const bool en = englishCaptions_;
+  std::string prompt;
+  for (const Unused& u : unused) {
+    if (!prompt.empty()) prompt += "\n\n";
+    // The reason after the name, on a line of its own: a name may hold anything.
+    prompt += (en ? u.what.en : u.what.bg) + u.path;
+    prompt += (en ? "\nReason: " : "\nПричина: ") + (en ? u.why.en : u.why.bg) + ".";
+    prompt += "\n" + (en ? u.then.en : u.then.bg);
+  }
+  p.desktop.messageBox(prompt, msgbox::OkOnly | msgbox::Exclamation, Pages::kFileBoxTitle);
 }
 
 void App::writeOptions() {
@@ -193,7 +255,10 @@ void App::TimerStart0_Timer() {
   p.input.SwitchToUSKeyboard();
   p.Form1.TimerStart0.setEnabled(false);
   Command3_Click();
-  // The window is up and answering: the pages of a run that could not ask come back now.
+  // The window is up and answering: what the start could not use is said over it, and the
+  // pages of a run that could not ask come back now.
+  skipOnFailure([&] { tellUnused(); });
+  if (p.closed()) return;
   skipOnFailure([&] { p.pages.OfferRecoveryFile(); });
 }
 

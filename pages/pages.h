@@ -28,6 +28,8 @@ struct PasteCutPopup;
 class Pages {
  public:
   explicit Pages(Program& p) : p(p) {}
+  // The title of the boxes about files: page files, and what a start could not use.
+  static constexpr const char* kFileBoxTitle = "Plavetra";
 
   // --- the selection rectangle ------------------------------------------------------------
   // The drag watcher (50 ms, one of the background group): a press on the page takes the
@@ -332,8 +334,6 @@ class Pages {
   std::string writeErrorText(int error) const;
   // A save refused because the name stands for one of the program's own files.
   static constexpr int kKeptByTheProgram = -2;
-  // The title of the boxes about page files.
-  static constexpr const char* kFileBoxTitle = "Plavetra";
   // The boxes speak the language of the captions.
   bool english() const;
 

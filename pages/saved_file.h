@@ -24,9 +24,10 @@ class SavedFile {
       : path_(std::move(path)), identity_(identity), hash_(hash), since_(at) {}
 
   // Whether the file still holds what was written to it or read from it. A stat alone tells
-  // while its identity is unchanged and older than a rewrite could hide in; it is read
-  // again when the identity changed (a file put in its place may hold the same bytes) or
-  // while it could hide one. Once it no longer holds them, it never does again.
+  // while its identity, change time included, is unchanged and older than a rewrite could
+  // hide in; it is read again when the identity changed (a file put in its place may hold
+  // the same bytes, a file touched may still hold them) or while it could hide one. Once it
+  // no longer holds them, it never does again.
   bool holds(Files& files, Millis now);
   bool lost() const { return lost_; }
   const std::string& path() const { return path_; }

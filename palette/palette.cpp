@@ -62,13 +62,17 @@ void Palette::WireEvents() {
   indicator.WireEvents();
 }
 
-void Palette::LoadButtonFaces() {
+int Palette::LoadButtonFaces() {
   MainWindow& w = p.Form1;
+  int read = 0;
   auto face = [&](CommandButton& b, const std::string& name) {
     const std::optional<std::string> file = p.surface.PictureFile(name);
     if (!file) return;
     try {
-      if (std::optional<Picture> pic = p.desktop.loadPicture(*file)) b.Picture = *pic;
+      if (std::optional<Picture> pic = p.desktop.loadPicture(*file)) {
+        b.Picture = *pic;
+        ++read;
+      }
     } catch (const std::exception&) {
     }
   };
@@ -77,6 +81,7 @@ void Palette::LoadButtonFaces() {
   face(w.Command32, "btnf8");
   face(w.Command33, "btnf9");
   face(w.Command34, "btnf10");
+  return read;
 }
 
 CommandButton* Palette::PaletteButton(int code) {

@@ -40,8 +40,8 @@ class Palette {
   // buttons, the dispatcher and the pointer return.
   void WireEvents();
   // Reads the faces of the palette, limits and hotkey buttons from Simbol/; a face that
-  // cannot be read leaves its button without a picture.
-  void LoadButtonFaces();
+  // cannot be read leaves its button without a picture. How many faces it read.
+  int LoadButtonFaces();
 
   // --- palette buttons ---------------------------------------------------------------------
   // A palette button's click: remember the pointer, hand the code to the dispatcher, keep

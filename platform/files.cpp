@@ -122,7 +122,9 @@ FileIdentity identityOf(const struct stat& st) {
   return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
                       static_cast<std::int64_t>(st.st_size),
                       static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
-                          static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+                          static_cast<std::int64_t>(st.st_mtim.tv_nsec),
+                      static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 +
+                          static_cast<std::int64_t>(st.st_ctim.tv_nsec)};
 }
 
 // The content written whole to an open file, given the permissions it is to have, flushed;
@@ -300,6 +302,11 @@ bool LocalFiles::replaceContent(const std::string& chosen, const std::string& co
     return fail(failed);
   }
   flushFolder(folder);
+  // The link and the rename moved the file's change time: taken again at its name, so that
+  // a look at the file finds it untouched until someone else touches it.
+  struct stat now {};
+  if (written && ::lstat(path.c_str(), &now) == 0 && identityOf(now).sameFile(*written))
+    *written = identityOf(now);
   return true;
 }
 

@@ -39,8 +39,17 @@ FileRead readRegularFile(const std::string& path, std::uintmax_t maxBytes);
 struct FileIdentity {
   std::uint64_t device = 0, inode = 0;
   std::int64_t size = 0, modifiedNs = 0;
+  // The inode's change time. A user's tool can put the modification time back after a
+  // change, never this one; but a rename or a new link of the file moves it too, so it
+  // counts only where untouched() is asked.
+  std::int64_t changedNs = 0;
   bool sameFile(const FileIdentity& o) const { return device == o.device && inode == o.inode; }
-  bool operator==(const FileIdentity&) const = default;
+  // The same file, of the same size and modification time: as a rename leaves it.
+  bool operator==(const FileIdentity& o) const {
+    return sameFile(o) && size == o.size && modifiedNs == o.modifiedNs;
+  }
+  // And nothing done to it since, also a change whose modification time was put back.
+  bool untouched(const FileIdentity& o) const { return *this == o && changedNs == o.changedNs; }
 };
 
 // What writing one of the program's own files at its name came to.
@@ -83,7 +92,7 @@ class Files {
   // its own folder, and the link stays. An existing file that the user may not write, or
   // that is not a regular file, is left as it is. False when the file was not replaced;
   // then *error (when given) says why: an errno value, or kNotARegularFile. Once replaced,
-  // *written (when given) is the identity of the file now at the name, as it was written.
+  // *written (when given) is the identity of the file now at the name, as the rename left it.
   virtual bool replaceContent(const std::string& path, const std::string& content,
                               int* error = nullptr, FileIdentity* written = nullptr) = 0;
   // Writes one of the program's own files, never through a link at the name nor over

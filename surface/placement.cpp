@@ -27,9 +27,11 @@ bool isSafePictureName(const std::string& name) {
 
 }  // namespace
 
+std::string Surface::PictureFolder() const { return joinPath(p.files.programFolder(), "Simbol"); }
+
 std::optional<std::string> Surface::PictureFile(const std::string& name) const {
   if (!isSafePictureName(name)) return std::nullopt;
-  return joinPath(joinPath(p.files.programFolder(), "Simbol"), name + ".gif");
+  return joinPath(PictureFolder(), name + ".gif");
 }
 
 Image& Surface::CurrentBarImage() {

@@ -138,6 +138,8 @@ class Surface {
   // The picture file of a picture name, or nothing for a name that is never looked up
   // (anything but 1 to 64 ASCII letters and digits), so no name reaches outside Simbol/.
   std::optional<std::string> PictureFile(const std::string& name) const;
+  // The folder of the pictures, Simbol/ beside the program.
+  std::string PictureFolder() const;
 
   // Writing-position mark and guide line.
   void ZapomniKordinati();

@@ -5,6 +5,9 @@
   pages are now in no file: A's close box asks (Escape: Cancel, the window stays), and a
   SIGTERM then keeps A's page in A's Recovery.txt. B's pages are in p.txt: B's SIGTERM
   leaves no recovery file.
+- time-put-back: A types ab+1 and saves it to p.txt; 7 s later one byte of p.txt is changed
+  in place and its modification time set back (utime), as a user's tool can. A's pages are
+  in no file: A's close box asks, and a SIGTERM then keeps A's page in A's Recovery.txt.
 
 Usage: test_saved_file.py BINARY CASE"""
 
@@ -36,6 +39,28 @@ def typed_and_saved(d, p, keys, path):
     return win
 
 
+def asks_and_keeps(d, p, win, mine, shot):
+    """The close box asks about the pages (Escape: Cancel, the window stays), and a SIGTERM
+    then keeps them in the run's Recovery.txt."""
+    d.close_request(win)
+    box = quit_test.other_window(d, "Formidrel", win)
+    scr.active(d, box, "the close box")
+    shots = os.environ.get("KEL_E2E_SHOTS")
+    if shots:
+        d.screenshot(os.path.join(shots, shot))
+    time.sleep(0.3)
+    d.xdotool("key", "Escape")  # Cancel
+    scr.gone(d, box)
+    time.sleep(0.5)
+    e2e.alive(p)
+    e2e.check(d.map_state(win) == "IsViewable", "the window did not stay after Cancel")
+    p.proc.send_signal(signal.SIGTERM)
+    rc = p.wait_exit(10)
+    e2e.check(rc == 0, "exit status %s:\n%s" % (rc, p.output()))
+    kept = e2e.file_bytes(os.path.join(p.folder, RECOVERY))
+    e2e.check(kept == mine, "%s holds %r, not the pages %r" % (RECOVERY, kept, mine))
+
+
 def other_run_save(binary):
     shared = tempfile.mkdtemp(prefix="kelvarin-e2e-shared-")
     e2e._folders.append(shared)
@@ -54,24 +79,7 @@ def other_run_save(binary):
     theirs = e2e.file_bytes(path) or b""
     e2e.check(theirs.startswith(b"1|c|") and theirs.count(b"|") == 6, "B saved %r" % theirs)
 
-    da.close_request(win_a)
-    box = quit_test.other_window(da, "Formidrel", win_a)
-    scr.active(da, box, "A's close box")
-    shots = os.environ.get("KEL_E2E_SHOTS")
-    if shots:
-        da.screenshot(os.path.join(shots, "saved_file_close_box.png"))
-    time.sleep(0.3)
-    da.xdotool("key", "Escape")  # Cancel
-    scr.gone(da, box)
-    time.sleep(0.5)
-    e2e.alive(a)
-    e2e.check(da.map_state(win_a) == "IsViewable", "A's window did not stay after Cancel")
-
-    a.proc.send_signal(signal.SIGTERM)
-    rc = a.wait_exit(10)
-    e2e.check(rc == 0, "A's exit status %s:\n%s" % (rc, a.output()))
-    kept = e2e.file_bytes(os.path.join(a.folder, RECOVERY))
-    e2e.check(kept == mine, "A's %s holds %r, not A's pages %r" % (RECOVERY, kept, mine))
+    asks_and_keeps(da, a, win_a, mine, "saved_file_close_box.png")
     e2e.alive(b)
     b.proc.send_signal(signal.SIGTERM)
     rc = b.wait_exit(10)
@@ -84,7 +92,31 @@ def other_run_save(binary):
                "and kept")
 
 
+def time_put_back(binary):
+    shared = tempfile.mkdtemp(prefix="kelvarin-e2e-shared-")
+    e2e._folders.append(shared)
+    path = os.path.join(shared, "p.txt")
+    d = e2e.Display(window_manager=True)
+    p = e2e.Program(binary, d)
+    win = typed_and_saved(d, p, ui.AB_PLUS_1, path)
+    mine = e2e.file_bytes(path) or b""
+    e2e.check(mine.startswith(b"1|a|") and mine.count(b"|") == 24, "saved %r" % mine)
+    # Well past the looks that read the file after the Save.
+    time.sleep(7)
+    before = os.stat(path)
+    with open(path, "r+b") as f:
+        f.seek(2)
+        f.write(b"q")
+    os.utime(path, ns=(before.st_atime_ns, before.st_mtime_ns))
+    after = os.stat(path)
+    e2e.check(after.st_size == before.st_size and after.st_mtime_ns == before.st_mtime_ns,
+              "the change kept neither the size nor the time")
+    asks_and_keeps(d, p, win, mine, "saved_file_time_put_back.png")
+    e2e.passed("saved file: a change whose time was set back leaves the pages asked about "
+               "and kept")
+
+
 if __name__ == "__main__":
     if len(sys.argv) != 3:
         sys.exit(__doc__)
-    {"other-run-save": other_run_save}[sys.argv[2]](sys.argv[1])
+    {"other-run-save": other_run_save, "time-put-back": time_put_back}[sys.argv[2]](sys.argv[1])

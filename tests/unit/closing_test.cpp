@@ -264,17 +264,34 @@ void anotherRunSaves(const std::string& file) {
 }
 
 // The same size written in place, its modification time kept, as a file system whose times
-// count whole seconds keeps it for a rewrite within one.
+// count whole seconds keeps it for a rewrite within one, or put back by a user's tool
+// (utime). The kernel's change time moves with it; on a kernel whose clock for it is coarse
+// the write is done again until it has.
 void rewrittenInPlace(const std::string& file) {
-  struct stat st {};
-  ASSERT_EQ(::stat(file.c_str(), &st), 0);
-  {
-    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(2);
-    f << 'q';
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  struct stat after {};
+  for (int attempt = 0; attempt < 1000000; ++attempt) {
+    {
+      std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(2);
+      f << 'q';
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    if (after.st_ctim.tv_sec != before.st_ctim.tv_sec ||
+        after.st_ctim.tv_nsec != before.st_ctim.tv_nsec)
+      break;
   }
-  const struct timespec times[2] = {st.st_atim, st.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  ASSERT_EQ(after.st_size, before.st_size);
+}
+
+// Its permissions changed, the bytes as they were: the change time moves alone.
+void permissionsChanged(const std::string& file) {
+  std::filesystem::permissions(file, std::filesystem::perms::group_write,
+                               std::filesystem::perm_options::add);
 }
 
 // The same bytes put in its place (another file): it still holds the pages.
@@ -294,12 +311,18 @@ TEST(QuittingKeepsPages, PagesCountAsSavedOnlyWhileTheirFileHoldsThem) {
     bool opened;  // the pages came from the file (else they were saved to it)
     void (*meanwhile)(const std::string& file);
     bool inNoFile;
+    // How long the run goes on before that: past the looks that settle what the file holds.
+    Millis later = 0;
   } cases[] = {
       {"another run's Save onto the file saved", false, anotherRunSaves, true},
       {"another run's Save onto the file opened", true, anotherRunSaves, true},
       {"the file removed", false, [](const std::string& f) { std::filesystem::remove(f); }, true},
       {"written over in place within its second", false, rewrittenInPlace, true},
       {"the same bytes put in its place", false, sameBytesAgain, false},
+      {"written over in place later, its time put back", false, rewrittenInPlace, true, 7000},
+      {"the file opened written over later, its time put back", true, rewrittenInPlace, true, 7000},
+      {"the same bytes put in its place later", false, sameBytesAgain, false, 7000},
+      {"its permissions changed later", false, permissionsChanged, false, 7000},
   };
   for (const auto& c : cases) {
     for (const End end : {End::CloseBox, End::Unasked, End::KilledLater}) {
@@ -318,6 +341,7 @@ TEST(QuittingKeepsPages, PagesCountAsSavedOnlyWhileTheirFileHoldsThem) {
       }
       const std::string pages = f.p().pages.AllPagesText();
       ASSERT_EQ(pages.rfind("1|x|", 0), 0u);
+      f.advance(c.later);
       c.meanwhile(file);
       switch (end) {
         case End::CloseBox:

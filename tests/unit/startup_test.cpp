@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "permissions_fixture.h"
@@ -377,6 +379,108 @@ TEST(OptionsFile, WritingReplacesTheFileWithoutALineBreak) {
   s.p().close();  // closing twice writes once
   EXPECT_EQ(s.folder.read("Options.txt"), "1013|0|||1050|0|1|0|1");
   EXPECT_EQ(filesIn(s.folder), std::set<std::string>{"Options.txt"});
+}
+
+// --- what a start could not use -----------------------------------------------------------
+
+// Without its pictures every picture button is blank, and with an options file it could not
+// read the user's bindings are not there: the start says which folder or file and why,
+// once, in one box over the window and in a line on standard error, and goes on as before.
+TEST(StartUp, WhatTheStartCouldNotUseIsSaidOnceWithItsReason) {
+  using std::filesystem::perms;
+  std::string utf16("\xff\xfe", 2);
+  for (const char c : std::string("1013|0|||||1|0|1")) utf16 += std::string{c, '\0'};
+  const std::string pictures = "Папката с картините не можа да бъде използвана: ";
+  const std::string options = "Файлът с настройките не можа да бъде прочетен: ";
+  struct Said {
+    std::string what, name, why, line;  // the box's three parts, standard error's reason
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const TempFolder& folder)> prepare;
+    std::vector<Said> said;
+  } cases[] = {
+      {"no pictures folder",
+       [](const TempFolder&) {},
+       {{pictures, "Simbol", "няма такава папка", "there is no such folder"}}},
+      {"a file named like the pictures folder",
+       [](const TempFolder& f) { f.write("Simbol", "not a folder"); },
+       {{pictures, "Simbol", "не може да бъде отворена като папка",
+         "it cannot be opened as a folder"}}},
+      {"an empty pictures folder",
+       [](const TempFolder& f) { std::filesystem::create_directory(f.file("Simbol")); },
+       {{pictures, "Simbol", "в нея няма нито една от картините на бутоните",
+         "it holds none of the buttons' pictures"}}},
+      {"the pictures and options",
+       [](const TempFolder& f) {
+         f.linkSimbol();
+         f.write("Options.txt", "1013|0|||||1|0|1");
+       },
+       {}},
+      {"options in UTF-16",
+       [&](const TempFolder& f) {
+         f.linkSimbol();
+         f.write("Options.txt", utf16);
+       },
+       {{options, "Options.txt", "не е обикновен текст ASCII", "not plain ASCII text"}}},
+      {"options too large",
+       [](const TempFolder& f) {
+         f.linkSimbol();
+         f.write("Options.txt", std::string(kOptionsMaxBytes + 1, '7'));
+       },
+       {{options, "Options.txt", "по-голям е от 64 KiB", "larger than 64 KiB"}}},
+      {"options that may not be read",
+       [](const TempFolder& f) {
+         f.linkSimbol();
+         f.write("Options.txt", "1013|0|||||1|0|1");
+         std::filesystem::permissions(f.file("Options.txt"), perms(0200));
+       },
+       {{options, "Options.txt", "не може да бъде прочетен", "may not be read"}}},
+      {"a folder at the options file's name",
+       [](const TempFolder& f) {
+         f.linkSimbol();
+         std::filesystem::create_directory(f.file("Options.txt"));
+       },
+       {{options, "Options.txt", "не е обикновен файл", "not a regular file"}}},
+      {"neither",
+       [&](const TempFolder& f) { f.write("Options.txt", utf16); },
+       {{pictures, "Simbol", "няма такава папка", "there is no such folder"},
+        {options, "Options.txt", "не е обикновен текст ASCII", "not plain ASCII text"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimProgram s;
+    c.prepare(s.folder);
+    std::string line;
+    {
+      ObeyFilePermissions obey;
+      ::testing::internal::CaptureStderr();
+      s.p().start();
+      line = ::testing::internal::GetCapturedStderr();
+    }
+    // Over the window once it is up, and only once.
+    EXPECT_TRUE(s.desk().messageBoxCalls.empty());
+    s.host.advance(10000);
+    std::vector<SimDesktop::MessageBoxCall> boxes;
+    for (const auto& b : s.desk().messageBoxCalls)
+      if (b.title == "Plavetra") boxes.push_back(b);
+    ASSERT_EQ(boxes.size(), c.said.empty() ? 0u : 1u);
+    // The run goes on: Start ran, the keyboard is watched.
+    EXPECT_EQ(s.p().UserStopped, 0);
+    EXPECT_TRUE(s.w().Timer0.Enabled());
+    std::size_t at = 0;
+    for (const Said& said : c.said) {
+      const std::string text = said.what + s.folder.file(said.name) + "\nПричина: " + said.why;
+      const std::size_t found = boxes[0].prompt.find(text, at);
+      EXPECT_NE(found, std::string::npos) << boxes[0].prompt;
+      if (found != std::string::npos) at = found + text.size();
+      EXPECT_EQ(boxes[0].buttons, msgbox::OkOnly | msgbox::Exclamation);
+      EXPECT_NE(line.find(s.folder.file(said.name) + " ("), std::string::npos) << line;
+      EXPECT_NE(line.find(said.line), std::string::npos) << line;
+    }
+    // One line each.
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), static_cast<long>(c.said.size())) << line;
+  }
 }
 
 }  // namespace
