@@ -178,8 +178,7 @@ void App::notePicturesUnused() {
 void App::noteUnused(const Said& what, const std::string& path, const Said& why, const Said& then) {
   std::string line = what.en;
   line[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[0])));
-  std::fprintf(stderr, "kelvarin: %s%s (%s). %s\n", line.c_str(), path.c_str(), why.en.c_str(),
-               then.en.c_str());
+  p.desktop.errorLine("kelvarin: " + line + path + " (" + why.en + "). " + then.en);
   unused_.push_back({what, path, why, then});
 }
 

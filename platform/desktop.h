@@ -234,6 +234,10 @@ class Desktop {
   virtual double labelHeight(const Font& font) = 0;
   // Reads a picture file; nothing when it is missing or not a picture.
   virtual std::optional<Picture> loadPicture(const std::string& path) = 0;
+
+  // --- the terminal ----------------------------------------------------------------------
+  // One line for whoever started the program (standard error), without its line break.
+  virtual void errorLine(const std::string& line) = 0;
 };
 
 // What a caption shows, as the classic labels draw it: "&&" is one "&", and a single "&"

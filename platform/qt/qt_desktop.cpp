@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -666,6 +667,11 @@ std::optional<Picture> QtDesktop::loadPicture(const std::string& path) {
   const QImage img = readPicture(path);
   if (img.isNull()) return std::nullopt;
   return Picture{path, img.width(), img.height()};
+}
+
+void QtDesktop::errorLine(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
 }
 
 }  // namespace kel::qt

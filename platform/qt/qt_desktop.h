@@ -94,6 +94,7 @@ class QtDesktop : public Desktop, public ModelGate {
   SizeTw measureLabel(const Font& font, const std::string& caption) override;
   double labelHeight(const Font& font) override;
   std::optional<Picture> loadPicture(const std::string& path) override;
+  void errorLine(const std::string& line) override;
 
  private:
   // The form closes; by its close box (ask) its QueryUnload may keep it.

@@ -252,6 +252,8 @@ double SimDesktop::labelHeight(const Font& font) {
   return std::ceil(1.5 * font.Size) * kTwipsPerPixel;
 }
 
+void SimDesktop::errorLine(const std::string& line) { errorLines.push_back(line); }
+
 std::optional<Picture> SimDesktop::loadPicture(const std::string& path) {
   pictureLoads.push_back(path);
   const FileRead file = readRegularFile(path, kMaxPictureBytes);

@@ -68,6 +68,7 @@ class SimDesktop : public Desktop {
   SizeTw measureLabel(const Font& font, const std::string& caption) override;
   double labelHeight(const Font& font) override;
   std::optional<Picture> loadPicture(const std::string& path) override;
+  void errorLine(const std::string& line) override;
 
   // --- what a test does as the user --------------------------------------------------
   // Moves the pointer; the control under it gets a mouse-move event, as on a desktop.
@@ -179,6 +180,7 @@ class SimDesktop : public Desktop {
   std::vector<ChoiceRequest> choiceBoxCalls;
   std::vector<FileDialogRequest> fileDialogCalls;
   std::vector<std::string> pictureLoads;  // every path loadPicture was asked for
+  std::vector<std::string> errorLines;    // what went to standard error, a line each
   std::optional<Bitmap> clipboardPicture;
   int clipboardClears = 0;
   // Every rectangle the program captured; with captureFails set, a capture gives nothing.

@@ -451,13 +451,12 @@ TEST(StartUp, WhatTheStartCouldNotUseIsSaidOnceWithItsReason) {
     SCOPED_TRACE(c.name);
     SimProgram s;
     c.prepare(s.folder);
-    std::string line;
     {
       ObeyFilePermissions obey;
-      ::testing::internal::CaptureStderr();
       s.p().start();
-      line = ::testing::internal::GetCapturedStderr();
     }
+    std::string line;
+    for (const std::string& l : s.desk().errorLines) line += l + "\n";
     // Over the window once it is up, and only once.
     EXPECT_TRUE(s.desk().messageBoxCalls.empty());
     s.host.advance(10000);
