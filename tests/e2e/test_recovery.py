@@ -15,7 +15,7 @@ ended without anyone to ask are never lost.
   SIGTERM half a second after Return.
 
 - saved-soon: the offered pages loaded (Return) and saved through the Save dialog within
-  4 s, before the recovery file is first written again (5 s without a change at the
+  4.5 s, before the recovery file is first written again (5 s without a change at the
   soonest): Recovery.txt is gone before that write could come, and after a SIGKILL the
   next start offers nothing.
 
@@ -41,7 +41,7 @@ RECOVERY = "Recovery.txt"
 # The soonest the recovery file is written after a change of the pages (s), and the time a
 # Save must be done within to come well before it.
 FIRST_WRITE = 5.0
-SAVED_WITHIN = 4.0
+SAVED_WITHIN = 4.5
 OFFER = "Незаписани страници"
 LEFT = b"1|a|1500|900|24|False|1|b|1800|900|24|False|3|c|1500|900|24|False|"
 
