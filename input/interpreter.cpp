@@ -57,10 +57,8 @@ bool PlayedItem::inIndexMode() const { return p.UpperIndexMode == 1 || p.LowerIn
 bool PlayedItem::ctrlGateOpen() const { return !ctrlChord && !p.input.IsCtrlDown(); }
 
 void PlayedItem::placeText(const std::string& caption) const {
-  if (inIndexMode())
-    p.surface.PlaceTextSymbol(caption, 12, true);
-  else
-    p.surface.PlaceTextSymbol(caption, 24, false);
+  const TextSize size = p.surface.TypedTextSize();
+  p.surface.PlaceTextSymbol(caption, size.points, size.bold);
 }
 
 void PlayedItem::placePicture(const std::string& name) const {

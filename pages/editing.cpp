@@ -236,18 +236,18 @@ void Pages::PremestiSelPoXYZ() {
   if (MoveDirY == 1) dx = 0, dy = fine ? kFineStepTw : kCoarseStepTw;
   if (MoveDirY == -1) dx = 0, dy = fine ? -kFineStepTw : -kCoarseStepTw;
   if (dx == 0 && dy == 0) return;
-  // Up to the page's edges and no further: a symbol above the top stands where deleted ones
-  // are kept, and the next save would leave it out; one past the right or bottom edge, under
-  // the panel or below the window, is out of sight, in every file saved after too. The
+  // Up to the edges of what the page shows and no further: a symbol under a border frame or
+  // the panel is out of sight, in every file saved after too (and one above the page's top
+  // stands where deleted ones are kept, and the next save would leave it out). The
   // selection keeps its shape; a symbol already past an edge moves no further that way.
-  const double pageWidth = w.Frame5.Width, pageHeight = w.Frame5.Height;
+  const PageArea page = p.surface.VisiblePage();
   for (const std::string& record : w.List3.Items) {
     const Control* c = recordElement(record);
     if (!c || c->Top < 0) continue;
-    if (dy < 0) dy = std::max(dy, std::min(0.0, -c->Top));
-    if (dx < 0) dx = std::max(dx, std::min(0.0, -c->Left));
-    if (dx > 0) dx = std::min(dx, std::max(0.0, pageWidth - (c->Left + c->Width)));
-    if (dy > 0) dy = std::min(dy, std::max(0.0, pageHeight - (c->Top + c->Height)));
+    if (dy < 0) dy = std::max(dy, std::min(0.0, page.top - c->Top));
+    if (dx < 0) dx = std::max(dx, std::min(0.0, page.left - c->Left));
+    if (dx > 0) dx = std::min(dx, std::max(0.0, page.right - (c->Left + c->Width)));
+    if (dy > 0) dy = std::min(dy, std::max(0.0, page.bottom - (c->Top + c->Height)));
   }
   if (dx == 0 && dy == 0) return;
   // The records keep the places of the reading; only the symbols move.
@@ -331,7 +331,7 @@ void Pages::Prepihi() {
       copy = &img;
     }
     made = true;
-    p.note("paste", n, "at", copy->Left, copy->Top, "page", w.Frame5.Width, w.Frame5.Height);
+    p.note("paste", n, PlacedBox{*copy, w.Frame5});
     p.LastSymbolRight = static_cast<float>(copy->Left + copy->Width);
     p.LastSymbolTop = static_cast<float>(copy->Top);
     p.PointerX = (copy->Left + copy->Width) / 15 + singleDiv15(w.Left) + kFrameLeftPx;

@@ -144,8 +144,7 @@ void Surface::PlaceTextSymbol(const std::string& caption, double fontSize, bool 
   l.Top = p.InsertY - l.Height / 2;
   l.Left = p.InsertX;
   if (p.PlacingFromFile != 1)
-    p.note("place", n, Quoted{caption}, "at", l.Left, l.Top, "page", w.Frame5.Width,
-           w.Frame5.Height, "pointer", p.PointerX, p.PointerY);
+    p.note("place", n, Quoted{caption}, PlacedBox{l, w.Frame5}, "pointer", p.PointerX, p.PointerY);
 
   if (p.BarOpen == 1) StretchOpenBar(n, l.Width);
   p.PointerX += l.Width / 15;
@@ -241,10 +240,6 @@ void Surface::PlacePictureSymbol(const std::string& name) {
   else
     img.Top = p.InsertY - img.Height * 1.4955 / 3;
   img.Left = p.InsertX;
-  if (p.PlacingFromFile != 1)
-    p.note("place", n, name, "at", img.Left, img.Top, "page", w.Frame5.Width, w.Frame5.Height,
-           "pointer", p.PointerX, p.PointerY);
-
   if (bar && p.PlacingFromFile == 1) {
     // A stored bar keeps the width it had; it opens no fraction.
     img.Stretch = true;
@@ -264,6 +259,9 @@ void Surface::PlacePictureSymbol(const std::string& name) {
     p.BarPlacedFlag = 1;
     p.BarOpen = 1;
   }
+  // With the size it shows: the open bar's is the red picture's.
+  if (p.PlacingFromFile != 1)
+    p.note("place", n, name, PlacedBox{img, w.Frame5}, "pointer", p.PointerX, p.PointerY);
 
   if (p.BarOpen == 1) StretchOpenBar(n, img.Width);
   p.PointerX += img.Width / 15;

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/program.h"
+#include "platform/steps.h"
 #include "platform/units.h"
 
 namespace kel {
@@ -87,18 +88,43 @@ void Surface::SetPointerFrom(PointPx from, int x, int y) {
   p.note("set-pointer", x, y, "left-by-user");
 }
 
+PageArea Surface::VisiblePage() const {
+  const MainWindow& w = p.Form1;
+  return {w.Label19.Left + w.Label19.Width, w.Label17.Top + w.Label17.Height, w.Frame5.Width,
+          w.Label18.Top};
+}
+
+TextSize Surface::TypedTextSize() const {
+  if (p.UpperIndexMode == 1 || p.LowerIndexMode == 1) return {12, true};
+  return {24, false};
+}
+
 void Surface::KeepInsertionPointOnPage() {
   const MainWindow& w = p.Form1;
+  const PageArea page = VisiblePage();
+  // A letter typed at the insertion point starts there and stands on its middle line, half
+  // its height above and half below it; as wide as it is high, it holds any one letter.
+  const TextSize size = TypedTextSize();
+  Font font = w.Label3[0].Font;
+  font.Size = size.points;
+  font.Bold = size.bold;
+  double height = 0;
+  skipOnFailure([&] { height = p.desktop.labelHeight(font); });
   const double clientLeft = singleDiv15(w.Left) + kFrameLeftPx;
   const double clientTop = (w.Top + kFrameTopTw) / kTwipsPerPixel;
-  // A pixel clear of each frame; the right edge is where the panel begins.
-  const double left = std::ceil(clientLeft + (w.Label19.Left + w.Label19.Width) / 15) + 1;
-  const double top = std::ceil(clientTop + (w.Label17.Top + w.Label17.Height) / 15) + 1;
-  const double right = std::floor(singleDiv15(w.Left) + w.Frame5.Width / 15) - 1;
-  const double bottom = std::floor(clientTop + w.Label18.Top / 15) - 1;
+  // A pixel clear of the frames and of the panel.
+  const double left = std::ceil(clientLeft + page.left / 15) + 1;
+  const double top = std::ceil(clientTop + (page.top + height / 2) / 15) + 1;
+  const double right = std::floor(clientLeft + (page.right - height) / 15) - 1;
+  const double bottom = std::floor(clientTop + (page.bottom - height / 2) / 15) - 1;
   // A window too small to hold a page keeps the point as it is.
   if (left <= right) p.PointerX = std::clamp(p.PointerX, left, right);
   if (top <= bottom) p.PointerY = std::clamp(p.PointerY, top, bottom);
+}
+
+std::ostream& operator<<(std::ostream& out, const PlacedBox& b) {
+  return out << "at " << b.symbol.Left << ' ' << b.symbol.Top << " size " << b.symbol.Width << ' '
+             << b.symbol.Height << " page " << b.page.Width << ' ' << b.page.Height;
 }
 
 void Surface::ShiftHeldPointer(double dx, double dy) {

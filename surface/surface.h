@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/desktop.h"
@@ -16,6 +17,26 @@ struct Image;
 // Whether a symbol kind (a picture name) is the fraction bar's: the one that is the number
 // 35; a word never is.
 bool IsFractionBarKind(const std::string& kind);
+
+// A rectangle of the page, in page twips: left and top inside it, right and bottom the
+// first twip past it.
+struct PageArea {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The size a letter typed now takes: full size on the line, small and bold in an index.
+struct TextSize {
+  double points = 0;
+  bool bold = false;
+};
+
+// A placed symbol's box and the page's size then, as the account of the input writes
+// them: "at LEFT TOP size WIDTH HEIGHT page WIDTH HEIGHT", all twips.
+struct PlacedBox {
+  const Control& symbol;
+  const Control& page;
+};
+std::ostream& operator<<(std::ostream& out, const PlacedBox& b);
 
 class Surface {
  public:
@@ -85,9 +106,14 @@ class Surface {
   // The move, made only while the pointer still stands at `from` (where the user clicked);
   // otherwise the point is the insertion point the user's pointer would stand on.
   void SetPointerFrom(PointPx from, int x, int y);
-  // Keeps the insertion point on the page, off the frames that border it: an arrow held
-  // down would otherwise run it onto the panel, where what is typed next is hidden, or onto
-  // a border frame, where the pointer stops the background timers and the keys are lost.
+  // What the page shows at the window's size now: inside the border frames, left of the
+  // panel. What stands outside it is hidden under a frame or the panel.
+  PageArea VisiblePage() const;
+  TextSize TypedTextSize() const;
+  // Keeps the insertion point where a letter typed next, of the size it takes there, stands
+  // wholly on the visible page, a pixel clear of it: an arrow held down would otherwise run
+  // it onto the panel or a border frame, where what is typed next is hidden (and the pointer
+  // on a frame stops the background timers, so the keys are lost).
   void KeepInsertionPointOnPage();
   // The window moved by (dx, dy) pixels: the point the pointer would stand on moves along.
   void ShiftHeldPointer(double dx, double dy);

@@ -8,6 +8,7 @@ tree, as xwininfo does to find a window's frame, stops at the first that vanishe
 
 import atexit
 import ctypes
+import math
 import os
 import re
 import select
@@ -609,16 +610,26 @@ class Program:
         return self.log.read().decode(errors="replace")
 
 
-# A symbol typed, clicked or pasted, as the program's account has it: where it went and the
-# page's size then, in page twips.
-_PLACED = re.compile(r"^\d+ (?:place|paste) \d+ (?:.* )?at (\S+) (\S+) page (\S+) (\S+)(?: |$)")
+# A symbol typed, clicked or pasted, as the program's account has it: where it went, its
+# size (an account without one gives none) and the page's size then, in page twips.
+_PLACED = re.compile(r"^\d+ (?:place|paste) \d+ (?:.* )?at (\S+) (\S+) (?:size (\S+) (\S+) )?"
+                     r"page (\S+) (\S+)(?: |$)")
+# The border frames around what the page shows, in twips: the upper and the left ones from
+# the page's corner, the lower one ending this far above the page's bottom; the panel
+# begins at the page's right edge.
+FRAME_TW = 285
+LOWER_FRAME_GAP_TW = 10
 
 
-def placed_off_page(p):
-    """The lines of the program's account that placed a symbol off the visible page: above
-    or left of it, or past its right edge (under the panel) or its bottom, where nobody
-    sees what was typed."""
-    off = []
+def shown_page(width, height):
+    """What a page of that size shows, inside its frames: left, top, right, bottom (twips)."""
+    return FRAME_TW, FRAME_TW, width, height - LOWER_FRAME_GAP_TW - FRAME_TW
+
+
+def placed_boxes(p):
+    """Each symbol placed or pasted, as the program's account has it: (line, left, top, width,
+    height, page width, page height), twips; width and height 0 where the account has none."""
+    out = []
     for path in p.traces:
         try:
             with open(path, encoding="utf-8", errors="replace") as f:
@@ -627,11 +638,27 @@ def placed_off_page(p):
             continue
         for line in lines:
             m = _PLACED.match(line)
-            if not m:
-                continue
-            left, top, width, height = (float(v) for v in m.groups())
-            if not (0 <= left < width and 0 <= top < height):
-                off.append(line)
+            if m:
+                out.append((line,) + tuple(float(v) if v is not None else 0.0
+                                           for v in m.groups()))
+    return out
+
+
+def pixel_of(twips):
+    """The screen's pixel edge at a page edge in twips, as the window draws it (halves up)."""
+    return math.floor(twips / 15 + 0.5)
+
+
+def placed_off_page(p):
+    """The lines of the program's account that placed a symbol not wholly on what the page
+    shows: any pixel of its box under a border frame or the panel, where nobody sees it."""
+    off = []
+    for line, left, top, width, height, page_width, page_height in placed_boxes(p):
+        shown = [pixel_of(v) for v in shown_page(page_width, page_height)]
+        box = [pixel_of(v) for v in (left, top, left + width, top + height)]
+        if not (shown[0] <= box[0] and box[2] <= shown[2] and shown[1] <= box[1]
+                and box[3] <= shown[3]):
+            off.append(line)
     return off
 
 

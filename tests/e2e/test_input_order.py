@@ -1,8 +1,8 @@
 """What the user does goes into the formula in the order it was done, in the real window
 under openbox, as the program's account of the input shows where each symbol went:
 - palette-key: 20 rows: a click on the page, then beta on the palette pressed for 60 ms
-  and W tapped 100 ms after the press (the dispatch of beta comes 50 ms after the click):
-  every row holds beta, then w.
+  and W tapped 70 ms after the press, 10 ms after the release (the dispatch of beta comes
+  50 ms after the click): every row holds beta, then w.
 - key-before-click: a typed on the page; with the pointer resting on the palette, the
   program is held up (SIGSTOP), b is typed and the page pressed further down, the program
   goes on (SIGCONT), the button is let go and c typed: b stands right behind a, and c where
@@ -44,7 +44,7 @@ def palette_key(d, p, client):
         e2e.click(d, (x + 80, y + 40 + 30 * row))
         time.sleep(0.3)
         d.xdotool("mousemove", str(beta[0]), str(beta[1]), "sleep", "0.2", "mousedown", "1",
-                  "sleep", "0.06", "mouseup", "1", "sleep", "0.04", "key", "--delay", "12", "w")
+                  "sleep", "0.06", "mouseup", "1", "sleep", "0.01", "key", "--delay", "12", "w")
         time.sleep(0.6)
     time.sleep(0.5)
     placed = [what for _, what, _, _ in placements(p)]
@@ -52,7 +52,7 @@ def palette_key(d, p, client):
               % (len(placed), 2 * rows, placed))
     wrong = [k for k in range(rows) if placed[2 * k] == '"w"' or placed[2 * k + 1] != '"w"']
     e2e.check(not wrong, "rows %s hold w before beta: %s" % ([k + 1 for k in wrong], placed))
-    e2e.passed("%d of %d keys typed 100 ms after a palette click follow its symbol"
+    e2e.passed("%d of %d keys typed 70 ms after a palette press follow its symbol"
                % (rows, rows))
 
 

@@ -6,8 +6,9 @@ openbox, so a click during the load reaches what the user aimed at:
 - page-tap: large.txt holds 9 000 symbols on page 1 and p, q on page 12; while page 1 is
   placed, page 12's button is tapped (xdotool's click, shorter than the program's look at
   the button). Page 12 comes up with the load finished, the pointer still on the button,
-  and x typed next goes to page 12's insertion point, not to a symbol the tap was taken to
-  have clicked.
+  and x typed next goes to page 12's insertion point, the writing position of the start
+  (nothing was typed on page 12), not to a symbol the tap was taken to have clicked nor to
+  where the pointer was taken.
 
 Usage: test_load_pointer.py BINARY CASE"""
 
@@ -62,10 +63,7 @@ def save_rests(d, p, w, win, start):
     e2e.passed("Save clicked two seconds into a load opened its dialog, three times")
 
 
-PLACED = re.compile(r'^\d+ place \d+ "x" at (\S+) (\S+) ')
-
-
-def page_tap(d, p, w, win, start):
+def page_tap(d, p, w, win, start, client):
     open_file(d, p, w, win, start, "large.txt")
     button = w.page_button(12)
     d.xdotool("mousemove", str(button[0]), str(button[1]))
@@ -75,16 +73,17 @@ def page_tap(d, p, w, win, start):
     time.sleep(0.5)
     d.xdotool("key", "x")
     time.sleep(1)
+    placed = [b for b in e2e.placed_boxes(p) if re.match(r'^\d+ place \d+ "x" at', b[0])]
+    e2e.check(len(placed) == 1, "x was placed %d times: %s" % (len(placed), placed))
+    line, left, top, _, height = placed[0][:5]
+    # Page 12's insertion point in page twips: 15 a pixel from the client area's corner. A
+    # tap taken for a click on the page snapped it to an edge of p or q, or to where the
+    # pointer was taken.
+    point = (15 * (start[0] - client[0]), 15 * (start[1] - client[1]))
+    e2e.check(left == point[0] and top < point[1] and (not height or point[1] < top + height),
+              "x went to (%g, %g), not to page 12's insertion point %s: %s"
+              % (left, top, point, line))
     e2e.check(d.pointer() == button, "the pointer left page 12's button for %s" % (d.pointer(),))
-    with open(p.traces[-1], encoding="utf-8", errors="replace") as f:
-        placed = [PLACED.match(line) for line in f]
-    placed = [m for m in placed if m]
-    e2e.check(len(placed) == 1, "x was placed %d times" % len(placed))
-    left = float(placed[0].group(1))
-    # p stands at 1500 twips, q right of it: a tap taken for a click on the page snapped the
-    # insertion point to one of their edges.
-    e2e.check(left < 1500, "x went to %.0f twips, to an edge of page 12's p or q, not to the "
-              "page's insertion point" % left)
     e2e.passed("a tap on page 12's button during a load typed x on page 12 where it belongs")
 
 
@@ -93,7 +92,10 @@ def main(binary, case):
     p = e2e.Program(binary, d, prepare=prepare)
     win, client, start = scr.ready(d, p)
     w = pg.Window(client)
-    {"save-rests": save_rests, "page-tap": page_tap}[case](d, p, w, win, start)
+    if case == "page-tap":
+        page_tap(d, p, w, win, start, client)
+    else:
+        save_rests(d, p, w, win, start)
 
 
 if __name__ == "__main__":

@@ -14,9 +14,10 @@ ended without anyone to ask are never lost.
 - placing-9000: the same with 9 000 records on page 1, placed a share at a time, and the
   SIGTERM half a second after Return.
 
-- saved-soon: the offered pages loaded (Return) and saved through the Save dialog a few
-  seconds later, before the recovery file is first written again: Recovery.txt goes with
-  the Save, and after a SIGKILL the next start offers nothing.
+- saved-soon: the offered pages loaded (Return) and saved through the Save dialog within
+  4.5 s, before the recovery file is first written again (5 s without a change at the
+  soonest): Recovery.txt is gone before that write could come, and after a SIGKILL the
+  next start offers nothing.
 
 - sigkill-12: ab+1 typed, and twelve seconds later the program is killed (SIGKILL, as the
   kernel's out-of-memory killer or a desktop's force quit ends it: no step of its own runs).
@@ -37,6 +38,10 @@ import test_pages as pg  # noqa: E402
 import test_ui as ui  # noqa: E402
 
 RECOVERY = "Recovery.txt"
+# The soonest the recovery file is written after a change of the pages (s), and the time a
+# Save must be done within to come well before it.
+FIRST_WRITE = 5.0
+SAVED_WITHIN = 4.5
 OFFER = "Незаписани страници"
 LEFT = b"1|a|1500|900|24|False|1|b|1800|900|24|False|3|c|1500|900|24|False|"
 
@@ -185,12 +190,18 @@ def saved_soon(binary):
     e2e.click(d, pg.Window(client).save())
     pg.through_dialog(d, "Save As", path, "Plavetra")
     took = time.monotonic() - loaded
+    # The case is a Save before the first write since the Load: the recovery timer writes
+    # once the pages have been left alone for 5 s, and the Load changed them.
+    e2e.check(took < SAVED_WITHIN, "the Save took %.1f s after the Load, too late to come "
+              "%.1f s before the first recovery write" % (took, FIRST_WRITE - SAVED_WITHIN))
     with open(path, "rb") as f:
         saved = f.read()
     e2e.check(saved == LEFT, "the Save wrote %r" % saved)
-    # The Save holds every page: the file goes with it, long before the 5 s the recovery
-    # timer waits after a change.
-    e2e.wait_for(lambda: recovery_bytes(p) is None, 2, "%s gone after the Save" % RECOVERY)
+    # The Save holds every page: the file goes with it, not with that write.
+    while recovery_bytes(p) is not None and time.monotonic() < loaded + FIRST_WRITE:
+        time.sleep(0.02)
+    e2e.check(recovery_bytes(p) is None, "%s still there %.1f s after the Load, %.1f s after "
+              "the Save" % (RECOVERY, time.monotonic() - loaded, time.monotonic() - loaded - took))
     p.proc.send_signal(signal.SIGKILL)
     p.wait_exit(10)
     e2e.check(recovery_bytes(p) is None, "%s back after the SIGKILL" % RECOVERY)

@@ -1,7 +1,9 @@
 """A laptop's screen under a window manager: the window, taller than the screen as made,
-starts inside it (moved and sized to the work area), Down held as far as it goes leaves
-the insertion point where the screen shows it and the symbol typed there is seen, and the
-on-screen keyboard opens whole on the screen, its Paste row included.
+starts inside it (moved and sized to the work area), Down held 3 s leaves the insertion point
+where the screen shows it and the x typed there stands wholly on the page, clear of the lower
+border frame, and the on-screen keyboard opens whole on the screen, its Paste row included.
+On a screen the window fits (1920x1080) it keeps its place, and the x typed after Down held
+stands wholly on the page all the same.
 
 Usage: test_small_screen.py BINARY WIDTHxHEIGHT"""
 
@@ -31,62 +33,75 @@ def inside(d, rect, what):
               "%s at %s is not inside the %dx%d screen" % (what, rect, sw, sh))
 
 
+def is_white(rgb):
+    return min(rgb) > 200
+
+
 def main(binary, size):
     sw, sh = (int(v) for v in size.split("x"))
     d = e2e.Display(window_manager=True, size=(sw, sh))
     p = e2e.Program(binary, d)
     win = p.window()
-    # Where the program puts it: the client area 505 twips below the top of the work area,
-    # its right edge 4 px inside the screen's, the rest of the height the page's.
-    def placed():
-        g = d.geometry(win)
-        return g if g[1] == 34 and g[0] + g[2] == sw - 4 else None
-    x, y, w, h = e2e.wait_for(placed, 10, "the window moved into the screen",
-                              lambda: "it is at %s" % (d.geometry(win),))
+    # The window as made: 751 px of client area 67 px down, with its 4 px lower border.
+    fits = 67 + 751 + 4 <= sh
+    if fits:
+        win, (x, y, w, h) = p.placed()
+    else:
+        # Where the program puts it: the client area 505 twips below the top of the work
+        # area, its right edge 4 px inside the screen's, the rest of the height the page's.
+        def placed():
+            g = d.geometry(win)
+            return g if g[1] == 34 and g[0] + g[2] == sw - 4 else None
+        x, y, w, h = e2e.wait_for(placed, 10, "the window moved into the screen",
+                                  lambda: "it is at %s" % (d.geometry(win),))
     inside(d, (x, y, w, h), "the client area")
-    e2e.check(y + h >= sh - 8, "the window is %d px high: it does not take the screen's height"
-              % h)
+    if not fits:
+        e2e.check(y + h >= sh - 8, "the window is %d px high: it does not take the screen's "
+                  "height" % h)
     extents = e2e.wait_for(lambda: frame_extents(d, win), 10, "the frame's extents")
     left, right, top, bottom = extents
     e2e.check(y - top >= 0, "the title bar stands above the screen (frame %s)" % (extents,))
     # The pointer on the writing position, 100 px below the window's top.
-    start = (x - 4 + 90, 100)
+    start = (x - 4 + 90, y + 66)
     scr.wait_pointer(d, lambda q: q == start, "the pointer on the writing position %s"
                      % (start,), timeout=10)
     e2e.wait_for(lambda: d.cursor() == scr.PAGE_CURSOR, 10, "the start-up's 1 s step")
 
-    # Down held until the insertion point stops at the page's lower edge.
+    # Down held 3 s: the insertion point stops at the page's lower edge.
     d.xdotool("keydown", "Down")
-    last, since = d.pointer(), time.monotonic()
-    deadline = time.monotonic() + e2e.room(15)
-    while time.monotonic() - since < 1.0 and time.monotonic() < deadline:
-        time.sleep(0.02)
-        if d.pointer() != last:
-            last, since = d.pointer(), time.monotonic()
+    time.sleep(3)
     d.xdotool("keyup", "Down")
     at = e2e.wait_for(lambda: (lambda q: q if e2e.pointer_stays(d, q, 0.3) else None)(
         d.pointer()), 5, "the pointer at rest")
-    e2e.check(at[1] > y + h - 60 and at[1] < sh - 1,
+    e2e.check(y + h - 80 < at[1] < min(y + h, sh) - 1,
               "Down held took the pointer to %s, not to the page's lower edge above %d"
-              % (at, sh - 1))
-    # The w's upper half stands above the lower border frame, which its lower half
-    # touches at the page's edge: what the screen shows there before and after it.
-    above = (at[0] - 1, at[1] - 10, at[0] + 16, at[1] - 1)
-    scr.park(d, (x, y, w, h))
-    before = scr.Shot(d, p.folder, "small_screen_before").points(above)
-    e2e.check(not before, "ink where the w is to go: %s" % (sorted(before)[:5],))
-    d.xdotool("key", "w")
-    scr.wait_pointer(d, lambda q: q[1] == at[1] and q[0] > at[0], "the w placed at %s" % (at,))
+              % (at, min(y + h, sh) - 1))
+    d.xdotool("key", "x")
+    scr.wait_pointer(d, lambda q: q[1] == at[1] and q[0] > at[0], "the x placed at %s" % (at,))
     scr.park(d, (x, y, w, h))
     shot = scr.Shot(d, p.folder, "small_screen_down_held")
-    e2e.check(shot.points(above), "no w to be seen at %s on the %dx%d screen" % (at, sw, sh))
-    placed = [line for path in p.traces if os.path.exists(path)
-              for line in open(path, encoding="utf-8", errors="replace")
-              if re.match(r'^\d+ place \d+ "w" at', line)]
-    e2e.check(len(placed) == 1, "the account placed %d w: %s" % (len(placed), placed))
-    top = float(placed[0].split(" at ")[1].split()[1])
-    e2e.check(y + top / 15 < at[1] < sh, "the w placed at page top %g is not on the screen: %s"
-              % (top, placed[0]))
+    # The lower border frame (black, with the red mark of the writing position) begins at
+    # the first row below the insertion point that is not the page's white, left of the x.
+    column = at[0] - 2
+    frame = next((row for row in range(at[1], sh) if not is_white(shot.rgb(column, row))), sh)
+    # The whole x above it: its strokes run on under the frame where it is cut, so the row
+    # next to the frame shows ink then; whole, it ends clear of the frame.
+    ink = shot.points((at[0] - 1, at[1] - 40, at[0] + 40, frame - 1))
+    e2e.check(ink, "no x to be seen above the lower frame (row %d) at %s on the %dx%d screen "
+              "(%s)" % (frame, at, sw, sh, shot.path))
+    lowest = max(q[1] for q in ink)
+    e2e.check(lowest < frame - 1, "the x at %s runs on under the lower frame: its ink reaches "
+              "row %d, the frame begins at row %d on the %dx%d screen (%s)"
+              % (at, lowest, frame, sw, sh, shot.path))
+    # Its whole box as the account has it, on the page the screen shows.
+    placed = [b for b in e2e.placed_boxes(p) if re.match(r'^\d+ place \d+ "x" at', b[0])]
+    e2e.check(len(placed) == 1, "the account placed %d x: %s" % (len(placed), placed))
+    line, box_left, box_top, box_width, box_height = placed[0][:5]
+    box = (x + e2e.pixel_of(box_left), y + e2e.pixel_of(box_top),
+           x + e2e.pixel_of(box_left + box_width), y + e2e.pixel_of(box_top + box_height))
+    e2e.check(y < box[1] and box[3] <= frame and box[0] <= min(q[0] for q in ink),
+              "the x's box %s (%s) is not on the page above the lower frame at row %d"
+              % (box, line, frame))
 
     # The on-screen keyboard, opened by its button, whole on the screen.
     button = e2e.panel_point((x, y, w, h), 960, 6480, 2895, 375)

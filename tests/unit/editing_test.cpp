@@ -423,19 +423,21 @@ TEST(MoveButtons, TheNextHoldStartsFineAgainAndTheBarePanelStopsIt) {
   EXPECT_EQ(u.placeOf(1).left, left + 165 + 9);
 }
 
-// A symbol pushed above the page's top edge would stand where deleted ones are kept and drop
-// out of the next save: the move stops at the edge, the selection keeping its shape.
-TEST(MoveButtons, UpStopsAtTheTopEdgeOfThePage) {
+// A symbol pushed up under the top border frame is out of sight (and one above the page's
+// top would stand where deleted ones are kept and drop out of the next save): the move stops
+// with the selection just below the frame, keeping its shape.
+TEST(MoveButtons, UpStopsAtTheTopFrame) {
   Editing u;
   u.type(kLine, {"1", "2"});
   u.select(1, 2);
   const Editing::Place one = u.placeOf(1), two = u.placeOf(2);
-  ASSERT_GT(one.top, 0);
+  const double shown = u.w().Label17.Top + u.w().Label17.Height;
+  ASSERT_GT(one.top, shown);
   u.hold(u.w().Command67);
   u.advance(10 * 100);  // 9 * 3 + 91 * 45 twips asked for: far past the edge
   u.letGo();
-  EXPECT_EQ(u.placeOf(1), (Editing::Place{one.left, 0}));
-  EXPECT_EQ(u.placeOf(2), (Editing::Place{two.left, two.top - one.top}));
+  EXPECT_EQ(u.placeOf(1), (Editing::Place{one.left, shown}));
+  EXPECT_EQ(u.placeOf(2), (Editing::Place{two.left, shown + two.top - one.top}));
   // At the edge, up moves nothing more; sideways still moves.
   u.hold(u.w().Command67);
   u.advance(50);
@@ -443,13 +445,13 @@ TEST(MoveButtons, UpStopsAtTheTopEdgeOfThePage) {
   u.hold(u.w().Command65);
   u.advance(20);
   u.letGo();
-  EXPECT_EQ(u.placeOf(1), (Editing::Place{one.left + 6, 0}));
+  EXPECT_EQ(u.placeOf(1), (Editing::Place{one.left + 6, shown}));
 }
 
-// The same at the other edges: held long enough, the selection stops with its outermost
-// symbol at the page's left, right or bottom edge, and never goes out of sight (under the
-// panel, below the window).
-TEST(MoveButtons, EveryMoveStopsAtTheEdgeOfThePage) {
+// The same at every edge: held long enough, the selection stops with its outermost symbol at
+// the edge of what the page shows, and never goes out of sight (under a border frame or the
+// panel).
+TEST(MoveButtons, EveryMoveStopsAtTheEdgeOfWhatThePageShows) {
   using Edge = double (*)(const Control& s, const MainWindow& w);  // how far inside the edge
   const struct {
     const char* name;
@@ -457,11 +459,17 @@ TEST(MoveButtons, EveryMoveStopsAtTheEdgeOfThePage) {
     Edge inside;
   } cases[] = {
       {"left", &MainWindow::Command64,
-       [](const Control& s, const MainWindow&) { return s.Left.get(); }},
+       [](const Control& s, const MainWindow& w) {
+         return s.Left - (w.Label19.Left + w.Label19.Width);
+       }},
       {"right", &MainWindow::Command65,
        [](const Control& s, const MainWindow& w) { return w.Frame5.Width - s.Left - s.Width; }},
+      {"up", &MainWindow::Command67,
+       [](const Control& s, const MainWindow& w) {
+         return s.Top - (w.Label17.Top + w.Label17.Height);
+       }},
       {"down", &MainWindow::Command68,
-       [](const Control& s, const MainWindow& w) { return w.Frame5.Height - s.Top - s.Height; }},
+       [](const Control& s, const MainWindow& w) { return w.Label18.Top - s.Top - s.Height; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

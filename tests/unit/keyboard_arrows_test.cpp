@@ -63,6 +63,9 @@ TEST(KeyboardArrows, EachKeyMovesItsWayAndThePointerStaysOnTheKey) {
     Arrows u;
     Program& p = u.p();
     MainWindow& w = u.w();
+    // From well inside the page: the writing position at the start is too near its top for
+    // a letter 39 px higher up to stand below the top frame.
+    p.PointerY += 100;
     const double x = p.PointerX, y = p.PointerY;
     const PointPx on = u.onKeyboard(u.key(c.index));
     u.moveTo(on);
@@ -153,21 +156,16 @@ TEST(KeyboardArrows, AKeyTypedAfterwardsStandsAtTheMovedPoint) {
 }
 
 // Held for seconds, an arrow key of the keyboard stops the point at the edge of the page,
-// and the key clicked next stands there, on the page.
+// and the key clicked next stands there, wholly on what the page shows.
 TEST(KeyboardArrows, AHeldKeyStopsAtTheEdgeOfThePage) {
   for (int index : {60, 61, 62, 63}) {
     SCOPED_TRACE(index);
     Arrows u;
-    MainWindow& w = u.w();
     u.hold(index, 100);
     u.advance(400);
     u.type(u.key(10));
     ASSERT_EQ(u.p().SymbolCount, 1);
-    const Label& l = u.label(1);
-    EXPECT_GE(l.Left, w.Label19.Left + w.Label19.Width);
-    EXPECT_LT(l.Left, w.Frame5.Width);
-    EXPECT_GT(u.middle(l), w.Label17.Top + w.Label17.Height);
-    EXPECT_LT(u.middle(l), w.Label18.Top);
+    EXPECT_GE(u.insideShownPage(u.label(1)), 0);
   }
 }
 

@@ -147,14 +147,12 @@ TEST(ArrowKeys, AnArrowDropsWhatTheQueueStillHoldsAndEndsAnUpperIndex) {
   EXPECT_EQ(*played, std::vector<std::string>{"163"});  // what comes after is played
 }
 
-// Whether a placed symbol's insertion point stood on the page, clear of its border frames,
-// with the background work (the capture with it) still running.
+// Whether a placed symbol stands wholly on what the page shows, none of it under a border
+// frame or the panel, with the background work (the capture with it) still running.
 void expectTypedOnThePage(Ui& u, const Label& l) {
   MainWindow& w = u.w();
-  EXPECT_GE(l.Left, w.Label19.Left + w.Label19.Width);
-  EXPECT_LT(l.Left, w.Frame5.Width);
-  EXPECT_GT(u.middle(l), w.Label17.Top + w.Label17.Height);
-  EXPECT_LT(u.middle(l), w.Label18.Top);
+  EXPECT_GE(u.insideShownPage(l), 0)
+      << "at " << l.Left << " " << l.Top << ", " << l.Width << " x " << l.Height;
   EXPECT_TRUE(w.Timer0.Enabled());
   EXPECT_EQ(u.p().UserStopped, 0);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -62,6 +63,13 @@ struct Ui {
   }
   Label& label(int n) { return w().Label3[n]; }
   double middle(const Control& c) { return c.Top + c.Height / 2; }
+  // How far a symbol stands inside what the page shows (inside the border frames, left of
+  // the panel) at its nearest edge, in twips: below 0 part of it is hidden.
+  double insideShownPage(const Control& c) {
+    return std::min({c.Left - (w().Label19.Left + w().Label19.Width),
+                     c.Top - (w().Label17.Top + w().Label17.Height),
+                     w().Frame5.Width - (c.Left + c.Width), w().Label18.Top - (c.Top + c.Height)});
+  }
 
   SimProgram s;
 };
