@@ -414,6 +414,7 @@ bool LocalFiles::exists(const std::string& path) {
 
 LocalFiles::~LocalFiles() {
   if (lockFd_ >= 0) ::close(lockFd_);
+  if (folderFd_ >= 0) ::close(folderFd_);
 }
 
 bool LocalFiles::makePrivateFolder(const std::string& path) {
@@ -527,30 +528,76 @@ int openLockFile(const std::string& path, bool* made) {
   return fd;
 }
 
+// What an exclusive lock that must not wait found.
+enum class LockTry { Taken, Held, NoLocks };
+
+LockTry tryLock(int fd) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    // Anything else: a file system without locks, as nowhere to lock.
+    return errno == EWOULDBLOCK ? LockTry::Held : LockTry::NoLocks;
+  }
+  return LockTry::Taken;
+}
+
+// The number in the folder's lock file, where it is one the program can have made.
+long numberInLockFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st {};
+  const long pid = ::fstat(fd, &st) == 0 && mayBeALockFile(fd, st) ? pidInFile(fd) : 0;
+  ::close(fd);
+  return pid;
+}
+
 }  // namespace
 
 FolderLock LocalFiles::lockProgramFolder() {
-  if (lockFd_ >= 0) return {};
-  // Beside the options file; a lock file that is there can be locked also when it cannot
-  // be written. Where none can be made, or a file that is not the program's stands at its
-  // name, one in the state folder named after the folder stands for it.
-  bool made = false;
-  int fd = openLockFile(joinPath(folder_, kLockFileName), &made);
-  if (fd < 0 && !state_.empty() && makePrivateFolder(state_))
-    fd = openLockFile(stateLockPath(state_, folder_), &made);
-  // Nowhere to lock: the run goes on as it did before there was a lock.
-  if (fd < 0) return {};
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) break;  // a file system without locks: as nowhere to lock
-    FolderLock held{false, lockHolder(fd)};
-    if (held.holderPid == 0) held.holderPid = pidInFile(fd);
-    ::close(fd);
-    return held;
+  if (lockFd_ >= 0 || folderFd_ >= 0) return {};
+  const std::string lockFile = joinPath(folder_, kLockFileName);
+  // The folder itself: every start meets it, whoever runs it (any user who may read the
+  // folder, whatever their state folder) and by whatever path (a mount of the folder is
+  // the same folder), and whatever stands at the lock file's name.
+  int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    const LockTry got = tryLock(folder);
+    if (got == LockTry::Held) {
+      FolderLock held{false, lockHolder(folder)};
+      if (held.holderPid == 0) held.holderPid = numberInLockFile(lockFile);
+      ::close(folder);
+      return held;
+    }
+    if (got == LockTry::NoLocks) {
+      ::close(folder);
+      folder = -1;
+    }
   }
+  // The lock file beside the options file, made when nothing stands at its name (and then
+  // holding the run's number), else locked where it is when it can be one of the
+  // program's. Where the folder could not be locked it holds the folder alone; where none
+  // can be made, or a file that is not the program's stands at its name, one in the state
+  // folder named after the folder stands for it.
+  bool made = false;
+  int fd = openLockFile(lockFile, &made);
+  if (fd < 0 && folder < 0 && !state_.empty() && makePrivateFolder(state_))
+    fd = openLockFile(stateLockPath(state_, folder_), &made);
+  if (fd >= 0) {
+    const LockTry got = tryLock(fd);
+    if (got == LockTry::Held) {
+      // A run that holds the lock file alone (one that could not lock the folder).
+      FolderLock held{false, lockHolder(fd)};
+      if (held.holderPid == 0) held.holderPid = pidInFile(fd);
+      ::close(fd);
+      if (folder >= 0) ::close(folder);
+      return held;
+    }
+  }
+  // With nothing locked (a file system without locks), the run goes on as it did before
+  // there was a lock.
+  folderFd_ = folder;
   lockFd_ = fd;
   // Only a file this run made holds its number: one that was there is never written.
-  if (made) {
+  if (made && fd >= 0) {
     const std::string pid = std::to_string(static_cast<long>(::getpid())) + "\n";
     (void)::pwrite(fd, pid.data(), pid.size(), 0);
   }

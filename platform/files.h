@@ -126,8 +126,9 @@ class Files {
   virtual std::optional<std::string> moveAside(const std::string& path,
                                                const std::string& label) = 0;
   // Takes the program folder for this run, for as long as this object lives: a second
-  // run in the same folder finds it taken. Asking again while holding it finds it taken
-  // by this run. A run that ends in any way, a crash or SIGKILL too, leaves it free.
+  // run in the same folder finds it taken, whoever starts it and by whatever path (the
+  // folder itself is locked). Asking again while holding it finds it taken by this run. A
+  // run that ends in any way, a crash or SIGKILL too, leaves it free.
   virtual FolderLock lockProgramFolder() = 0;
 };
 
@@ -171,7 +172,8 @@ class LocalFiles : public Files {
   std::string folder_;
   std::string state_;
   std::string program_;
-  int lockFd_ = -1;
+  // What holds the program folder for this run: the folder itself, and its lock file.
+  int folderFd_ = -1, lockFd_ = -1;
   std::function<void(const std::string&)> beforeRename_;
 };
 
