@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 namespace kel {
@@ -438,21 +439,85 @@ bool LocalFiles::renameNoReplace(const std::string& from, const std::string& to)
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-std::optional<std::string> LocalFiles::moveAside(const std::string& path,
-                                                 const std::string& label) {
-  const size_t slash = path.rfind('/');
-  const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-  size_t dot = path.rfind('.');
-  if (dot == std::string::npos || dot <= nameAt) dot = path.size();
-  const std::string stem = path.substr(0, dot), ext = path.substr(dot);
-  const std::time_t now = std::time(nullptr);
+namespace {
+
+bool allDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether "YYYYMMDD-HHMMSS" is a date and time a clock can show.
+bool isStamp(const std::string& when) {
+  if (when.size() != 15 || when[8] != '-' || !allDigits(std::string_view(when).substr(0, 8)) ||
+      !allDigits(std::string_view(when).substr(9)))
+    return false;
+  auto at = [&](size_t i, size_t n) { return std::stoi(when.substr(i, n)); };
+  return at(4, 2) >= 1 && at(4, 2) <= 12 && at(6, 2) >= 1 && at(6, 2) <= 31 && at(9, 2) <= 23 &&
+         at(11, 2) <= 59 && at(13, 2) <= 60;
+}
+
+bool isLabel(const std::string& label) {
+  return !label.empty() &&
+         std::all_of(label.begin(), label.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+}  // namespace
+
+std::string AsideName::text() const {
+  if (original.empty() || !isLabel(label) || !isStamp(when) || n < 1 || n > kMostInOneSecond)
+    return {};
+  // The label goes before the extension, so that the file still opens as what it is.
+  const size_t dot = original.rfind('.');
+  const size_t stemEnd = dot == std::string::npos || dot == 0 ? original.size() : dot;
+  return original.substr(0, stemEnd) + "." + label + "-" + when +
+         (n > 1 ? "-" + std::to_string(n) : "") + original.substr(stemEnd);
+}
+
+std::optional<AsideName> AsideName::read(const std::string& name) {
+  // The extension is the original's, or there was none: each is tried, and only a reading
+  // that makes the very name again counts.
+  const size_t lastDot = name.rfind('.');
+  for (const size_t stemEnd : {lastDot, name.size()}) {
+    if (stemEnd == std::string::npos || stemEnd == 0) continue;
+    const std::string body = name.substr(0, stemEnd), ext = name.substr(stemEnd);
+    const size_t dot = body.rfind('.');
+    if (dot == std::string::npos || dot == 0) continue;
+    const std::string tail = body.substr(dot + 1);
+    const size_t dash = tail.find('-');
+    if (dash == std::string::npos || tail.size() < dash + 16) continue;
+    AsideName aside{body.substr(0, dot) + ext, tail.substr(0, dash), tail.substr(dash + 1, 15)};
+    const std::string number = tail.substr(dash + 16);
+    if (!number.empty()) {
+      if (number.size() < 2 || number.size() > 4 || number[0] != '-' ||
+          !allDigits(std::string_view(number).substr(1)))
+        continue;
+      aside.n = std::stoi(number.substr(1));
+    }
+    if (aside.text() == name) return aside;
+  }
+  return std::nullopt;
+}
+
+std::string AsideName::stamp(std::int64_t secondsSinceEpoch) {
+  const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
   std::tm local{};
-  char when[32] = "0";
-  if (::localtime_r(&now, &local)) std::strftime(when, sizeof when, "%Y%m%d-%H%M%S", &local);
+  char when[32] = "";
+  if (!::localtime_r(&t, &local) || std::strftime(when, sizeof when, "%Y%m%d-%H%M%S", &local) == 0)
+    return {};
+  return isStamp(when) ? when : std::string();
+}
+
+std::optional<std::string> LocalFiles::moveAside(const std::string& path, const std::string& label,
+                                                 const std::string& namedAfter) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  AsideName aside{namedAfter.empty() ? nameOf(path) : namedAfter, label,
+                  AsideName::stamp(std::time(nullptr))};
   struct stat st {};
-  for (int n = 1; n <= 100; ++n) {
-    const std::string to =
-        stem + "." + label + "-" + when + (n > 1 ? "-" + std::to_string(n) : "") + ext;
+  for (; aside.n <= AsideName::kMostInOneSecond; ++aside.n) {
+    const std::string name = aside.text();
+    if (name.empty()) return std::nullopt;
+    const std::string to = folder + name;
     // Never over an earlier one: the rename itself refuses a name that is taken.
     if (renameNoReplace(path, to)) return to;
     if (::lstat(path.c_str(), &st) != 0 || ::lstat(to.c_str(), &st) != 0) return std::nullopt;
