@@ -18,7 +18,18 @@ std::string recoveryNumber(int n) { return n <= 1 ? std::string() : "-" + std::t
 // Recovery.txt, Recovery-2.txt ...: the names of a program folder's recovery files.
 std::string recoveryFileName(int n) { return "Recovery" + recoveryNumber(n) + ".txt"; }
 
+// Where the record of what was moved aside to remove is kept: the state folder, under a
+// name of the program folder; none without a state folder.
+std::string removalRecordPath(const Files& files) {
+  const std::string state = files.stateFolder();
+  if (state.empty()) return {};
+  return joinPath(state, nameForFolder("Recovery", files.programFolder()) + ".removals.txt");
+}
+
 }  // namespace
+
+OwnFiles::OwnFiles(Files& files, const Scheduler& clock)
+    : files_(files), clock_(clock), removals_(files, removalRecordPath(files)) {}
 
 std::string OwnFiles::optionsPath() const {
   return joinPath(files_.programFolder(), kOptionsFileName);
@@ -188,7 +199,7 @@ RecoveryWriter& OwnFiles::writer() {
     // A file an earlier run left is that run's pages, offered until the user loads or
     // discards it: the writer takes the first name at which nothing stands.
     std::vector<std::vector<std::string>> places{recoveryNamesIn(false), recoveryNamesIn(true)};
-    writer_ = std::make_unique<RecoveryWriter>(files_, std::move(places));
+    writer_ = std::make_unique<RecoveryWriter>(files_, std::move(places), removals_);
   }
   return *writer_;
 }
@@ -218,55 +229,31 @@ bool OwnFiles::takeOver(const std::string& path, const std::string& bytes) {
 
 void OwnFiles::discard(const std::string& path, const std::string& bytes) {
   const std::optional<FileIdentity> at = files_.identity(path, false);
-  if (at) removeIfStillTheFile(files_, KeptFile{path, *at, contentHash(bytes)});
+  if (at) removeIfStillTheFile(files_, KeptFile{path, *at, contentHash(bytes)}, &removals_);
 }
 
 std::optional<std::string> OwnFiles::setAsideRefused(const std::string& path) {
   return files_.moveAside(path, "refused");
 }
 
-namespace {
-
-bool digitsAt(std::string_view text, size_t at, size_t count) {
-  if (text.size() < at + count) return false;
-  for (size_t i = at; i < at + count; ++i)
-    if (text[i] < '0' || text[i] > '9') return false;
-  return true;
-}
-
-// Whether a name is one Files::moveAside gives a file of that stem to remove it:
-// "<stem>.removing-<YYYYMMDD>-<HHMMSS>[-<n>].txt", or "0" for the time where it had none.
-bool isRemovingName(std::string_view name, std::string_view stem) {
-  const std::string_view start = ".removing-", end = ".txt";
-  if (name.size() < stem.size() + start.size() + end.size() || !name.starts_with(stem) ||
-      name.substr(stem.size(), start.size()) != start || !name.ends_with(end))
-    return false;
-  std::string_view when = name.substr(stem.size() + start.size(),
-                                      name.size() - stem.size() - start.size() - end.size());
-  if (digitsAt(when, 0, 8) && when.size() >= 15 && when[8] == '-' && digitsAt(when, 9, 6))
-    when.remove_prefix(15);
-  else if (when.starts_with("0"))
-    when.remove_prefix(1);
-  else
-    return false;
-  if (when.empty()) return true;
-  // The second and later of one second: "-2" ... "-100".
-  return when[0] == '-' && when.size() >= 2 && when.size() <= 4 &&
-         digitsAt(when, 1, when.size() - 1);
-}
-
-}  // namespace
-
 void OwnFiles::removeLeftovers() {
+  const std::vector<KeptFile> left = removals_.takeLeft();
+  if (left.empty()) return;
   for (const bool inStateFolder : {false, true}) {
     const std::vector<std::string> names = recoveryNamesIn(inStateFolder);
     if (names.empty()) continue;
     const std::string folder = folderOf(names.front());
     for (const std::string& file : files_.regularFilesIn(folder)) {
-      for (const std::string& name : names) {
-        const std::string own = nameOf(name);
-        if (!isRemovingName(file, std::string_view(own).substr(0, own.size() - 4))) continue;
-        files_.remove(joinPath(folder, file));
+      const std::optional<AsideName> aside = AsideName::read(file);
+      if (!aside || aside->label != kRemovingLabel) continue;
+      if (std::none_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return nameOf(name) == aside->original; }))
+        continue;
+      const std::string path = joinPath(folder, file);
+      for (const KeptFile& k : left) {
+        if (k.path != aside->original || !stillTheFile(files_, path, {path, k.identity, k.hash}))
+          continue;
+        files_.remove(path);
         break;
       }
     }

@@ -34,7 +34,7 @@ inline constexpr int kRecoveryRetryLongestSeconds = 30;
 
 class OwnFiles {
  public:
-  OwnFiles(Files& files, const Scheduler& clock) : files_(files), clock_(clock) {}
+  OwnFiles(Files& files, const Scheduler& clock);
   OwnFiles(const OwnFiles&) = delete;
   OwnFiles& operator=(const OwnFiles&) = delete;
 
@@ -88,9 +88,10 @@ class OwnFiles {
   // nothing when it could not be moved.
   std::optional<std::string> setAsideRefused(const std::string& path);
   // Removes what a run of this program folder left half removed: a file of its own it had
-  // moved aside to remove (Recovery.removing-<date>-<time>.txt), when a kill came before
-  // the removal. Only regular files of exactly that name, beside the options file and in the
-  // state folder under this folder's names; for a start that holds the folder.
+  // moved aside to remove (Recovery.removing-<date>-<time>.txt, an AsideName of one of its
+  // recovery names), when a kill came before the removal. Only where the record of what
+  // was moved aside shows it to be that file as the run left it (RemovalRecord): a file
+  // that only has such a name stays. For a start that holds the folder.
   void removeLeftovers();
   // Returns once the writes asked for so far are done: what is done next comes after them.
   void finish();
@@ -125,6 +126,8 @@ class OwnFiles {
   bool holdsOptions(const std::string& at);
   Files& files_;
   const Scheduler& clock_;
+  // What the writer and the discards move aside to remove; it outlives the writer.
+  RemovalRecord removals_;
   // Started by the first request: most runs never need it.
   std::unique_ptr<RecoveryWriter> writer_;
   // What the writer was last asked to keep (nothing: removed, or never asked), and whether

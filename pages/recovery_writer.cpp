@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -25,19 +26,138 @@ bool stillTheFile(Files& files, const std::string& at, const KeptFile& kept) {
   return content.outcome == ReadOutcome::Read && contentHash(content.content) == kept.hash;
 }
 
-void removeIfStillTheFile(Files& files, const KeptFile& kept) {
-  if (kept.path.empty() || !files.identity(kept.path, false)) return;
-  const std::optional<std::string> aside = files.moveAside(kept.path, "removing");
-  if (!aside) return;
-  if (stillTheFile(files, *aside, kept)) {
-    files.remove(*aside);
-    return;
+namespace {
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A record is small: a line for each removal under way.
+constexpr std::uintmax_t kRecordMaxBytes = 1 << 20;
+
+std::string recordLine(const KeptFile& k) {
+  const FileIdentity& i = k.identity;
+  return nameOf(k.path) + "\t" + std::to_string(i.device) + "\t" + std::to_string(i.inode) + "\t" +
+         std::to_string(i.size) + "\t" + std::to_string(i.modifiedNs) + "\t" +
+         std::to_string(k.hash) + "\n";
+}
+
+// The lines of a record; nothing when the text is no record.
+std::optional<std::vector<KeptFile>> readRecord(const std::string& text) {
+  std::vector<KeptFile> entries;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    KeptFile k;
+    std::istringstream fields(line);
+    if (!std::getline(fields, k.path, '\t') || k.path.empty() ||
+        !(fields >> k.identity.device >> k.identity.inode >> k.identity.size >>
+          k.identity.modifiedNs >> k.hash))
+      return std::nullopt;
+    entries.push_back(std::move(k));
   }
-  // Someone else's: back where it was, or (another file came to the name meanwhile) kept
-  // where it is now.
-  if (!files.renameNoReplace(*aside, kept.path))
-    std::fprintf(stderr, "kelvarin: %s was not the file the program kept there; it is kept as %s\n",
-                 kept.path.c_str(), aside->c_str());
+  // Every line as the record writes it, the last one ended too.
+  std::string again;
+  for (const KeptFile& k : entries) again += recordLine(k);
+  if (again != text) return std::nullopt;
+  return entries;
+}
+
+bool sameEntry(const KeptFile& a, const KeptFile& b) {
+  return nameOf(a.path) == nameOf(b.path) && a.identity == b.identity && a.hash == b.hash;
+}
+
+}  // namespace
+
+bool RemovalRecord::load() {
+  if (loaded_) return !foreign_;
+  loaded_ = true;
+  const FileRead read = files_.read(path_, kRecordMaxBytes);
+  if (read.outcome == ReadOutcome::Missing) return true;
+  const std::optional<std::vector<KeptFile>> entries =
+      read.outcome == ReadOutcome::Read && files_.identity(path_, false) == files_.identity(path_)
+          ? readRecord(read.content)
+          : std::nullopt;
+  foreign_ = !entries;
+  if (entries) entries_ = *entries;
+  return !foreign_;
+}
+
+bool RemovalRecord::store() {
+  std::string text;
+  for (const KeptFile& k : entries_) text += recordLine(k);
+  // Only a record is written over, or removed.
+  const OwnFileCheck mine = [this](const std::string& at) {
+    const FileRead read = files_.read(at, kRecordMaxBytes);
+    return read.outcome == ReadOutcome::Read && readRecord(read.content).has_value();
+  };
+  if (text.empty()) {
+    if (files_.identity(path_, false) && mine(path_)) files_.remove(path_);
+    return true;
+  }
+  return files_.makePrivateFolder(folderOf(path_)) &&
+         files_.writeOwnFile(path_, text, mine) == OwnWrite::Written;
+}
+
+bool RemovalRecord::add(const KeptFile& kept) {
+  if (path_.empty()) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!load()) return false;
+  KeptFile k = kept;
+  k.path = nameOf(k.path);
+  entries_.push_back(std::move(k));
+  if (store()) return true;
+  entries_.pop_back();
+  return false;
+}
+
+void RemovalRecord::drop(const KeptFile& kept) {
+  if (path_.empty()) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!load()) return;
+  const auto at = std::find_if(entries_.begin(), entries_.end(),
+                               [&](const KeptFile& k) { return sameEntry(k, kept); });
+  if (at == entries_.end()) return;
+  entries_.erase(at);
+  store();
+}
+
+std::vector<KeptFile> RemovalRecord::takeLeft() {
+  if (path_.empty()) return {};
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!load()) return {};
+  std::vector<KeptFile> left = std::move(entries_);
+  entries_.clear();
+  if (!left.empty()) store();
+  return left;
+}
+
+void removeIfStillTheFile(Files& files, const KeptFile& kept, RemovalRecord* record) {
+  if (kept.path.empty() || !files.identity(kept.path, false)) return;
+  // Recorded first: a kill once it is moved leaves a file the next start can tell for this
+  // one. Without a record it is removed all the same; only such a leftover then stays.
+  const bool recorded = record && record->add(kept);
+  if (const std::optional<std::string> aside = files.moveAside(kept.path, kRemovingLabel)) {
+    if (stillTheFile(files, *aside, kept)) {
+      files.remove(*aside);
+    } else if (!files.renameNoReplace(*aside, kept.path)) {
+      // Someone else's, and another file came to the name meanwhile: it stays, under a
+      // name beside it that nothing of the program removes.
+      const std::string at =
+          files.moveAside(*aside, kKeptLabel, nameOf(kept.path)).value_or(*aside);
+      std::fprintf(stderr,
+                   "kelvarin: %s was not the file the program kept there; it is kept as %s\n",
+                   kept.path.c_str(), at.c_str());
+    }
+  }
+  if (recorded) record->drop(kept);
 }
 
 RecoveryWriter::~RecoveryWriter() {
@@ -140,9 +260,9 @@ bool RecoveryWriter::keptAt(const std::string& path, const std::string& at) {
 
 std::optional<std::vector<std::string>> RecoveryWriter::carryOut(const Request& r) {
   if (r.remove) {
-    if (written_) removeIfStillTheFile(files_, *written_);
+    if (written_) removeIfStillTheFile(files_, *written_, &record_);
     for (const KeptFile& k : earlier_)
-      if (!written_ || k.path != written_->path) removeIfStillTheFile(files_, k);
+      if (!written_ || k.path != written_->path) removeIfStillTheFile(files_, k, &record_);
     written_.reset();
     earlier_.clear();
     return std::nullopt;
@@ -169,7 +289,7 @@ std::optional<std::vector<std::string>> RecoveryWriter::carryOut(const Request& 
     if (outcome != OwnWrite::Written) continue;
     if (written_ && written_->path != path) earlier_.push_back(*written_);
     for (const KeptFile& k : earlier_)
-      if (k.path != path) removeIfStillTheFile(files_, k);
+      if (k.path != path) removeIfStillTheFile(files_, k, &record_);
     earlier_.clear();
     written_ = KeptFile{path, identity, contentHash(r.content)};
     return std::nullopt;

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -37,10 +38,52 @@ std::size_t contentHash(std::string_view content);
 // name is not followed), its size and time unchanged, and (read again) the same content,
 // since a clock that counts whole seconds lets a file written over within one keep its time.
 bool stillTheFile(Files& files, const std::string& at, const KeptFile& kept);
+
+// Why a file of the program's was moved aside (AsideName::label): to be removed, or, found
+// at that name not to be the file the program kept there, to stay beside it for good.
+inline constexpr const char* kRemovingLabel = "removing";
+inline constexpr const char* kKeptLabel = "kept";
+
+// What the program moves aside to remove, recorded before the move, in the user's state
+// folder: a kill between the move and the removal leaves the file under its aside name, and
+// the next start takes such a file for the program's own only where the record shows it is
+// (the same file, unchanged, the same bytes), never for its name alone. One file a program
+// folder, a line a file moved: "<name>\t<device>\t<inode>\t<size>\t<modified ns>\t<hash>",
+// the name without its folder (those beside the options file and those of the state folder
+// have names of their own). Used from the writer's thread and the window's.
+class RemovalRecord {
+ public:
+  // An empty path records nothing (there is no state folder).
+  RemovalRecord(Files& files, std::string path) : files_(files), path_(std::move(path)) {}
+  RemovalRecord(const RemovalRecord&) = delete;
+  RemovalRecord& operator=(const RemovalRecord&) = delete;
+  // Before the file is moved aside; false when it could not be recorded.
+  bool add(const KeptFile& kept);
+  // Once it is removed, or put back.
+  void drop(const KeptFile& kept);
+  // What was recorded and never dropped (a kill came between): the files that may stand
+  // moved aside, their paths the names alone. Forgotten by the record from now on.
+  std::vector<KeptFile> takeLeft();
+
+ private:
+  // The record's lines, read once; false when what stands at its name is no record (it is
+  // then never written or removed).
+  bool load();
+  bool store();
+  Files& files_;
+  const std::string path_;
+  std::mutex mutex_;
+  bool loaded_ = false, foreign_ = false;
+  std::vector<KeptFile> entries_;
+};
+
 // Removes the file at kept.path when it is still that file; any other file at the name stays.
-// It is moved aside to a name of its own first and looked at there: a file put at the name
-// between a look at it and its removal would otherwise be the one removed.
-void removeIfStillTheFile(Files& files, const KeptFile& kept);
+// It is moved aside to a name of its own first (recorded in `record`, when given, before it
+// is moved) and looked at there: a file put at the name between a look at it and its
+// removal would otherwise be the one removed. One found not to be the file kept there goes
+// back to its name, or, when another came there meanwhile, to a kept name beside it
+// (AsideName, kKeptLabel), which the program never removes.
+void removeIfStillTheFile(Files& files, const KeptFile& kept, RemovalRecord* record);
 
 class RecoveryWriter {
  public:
@@ -48,8 +91,9 @@ class RecoveryWriter {
   // tried: beside the options file, then in the user's state folder (made when first
   // needed). In each place the pages are kept under the first name at which nothing stands,
   // chosen when first needed and again when a file of someone else's stands at it.
-  RecoveryWriter(Files& files, std::vector<std::vector<std::string>> places)
-      : files_(files), places_(std::move(places)), chosen_(places_.size()) {}
+  // What it moves aside to remove is recorded in `record`.
+  RecoveryWriter(Files& files, std::vector<std::vector<std::string>> places, RemovalRecord& record)
+      : files_(files), places_(std::move(places)), record_(record), chosen_(places_.size()) {}
   // Carries out what was asked before it goes.
   ~RecoveryWriter();
   RecoveryWriter(const RecoveryWriter&) = delete;
@@ -102,6 +146,7 @@ class RecoveryWriter {
 
   Files& files_;
   const std::vector<std::vector<std::string>> places_;
+  RemovalRecord& record_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::optional<Request> waiting_;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 namespace kel {
@@ -421,6 +422,7 @@ bool LocalFiles::exists(const std::string& path) {
 
 LocalFiles::~LocalFiles() {
   if (lockFd_ >= 0) ::close(lockFd_);
+  if (folderFd_ >= 0) ::close(folderFd_);
 }
 
 bool LocalFiles::makePrivateFolder(const std::string& path) {
@@ -444,21 +446,85 @@ bool LocalFiles::renameNoReplace(const std::string& from, const std::string& to)
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-std::optional<std::string> LocalFiles::moveAside(const std::string& path,
-                                                 const std::string& label) {
-  const size_t slash = path.rfind('/');
-  const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-  size_t dot = path.rfind('.');
-  if (dot == std::string::npos || dot <= nameAt) dot = path.size();
-  const std::string stem = path.substr(0, dot), ext = path.substr(dot);
-  const std::time_t now = std::time(nullptr);
+namespace {
+
+bool allDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether "YYYYMMDD-HHMMSS" is a date and time a clock can show.
+bool isStamp(const std::string& when) {
+  if (when.size() != 15 || when[8] != '-' || !allDigits(std::string_view(when).substr(0, 8)) ||
+      !allDigits(std::string_view(when).substr(9)))
+    return false;
+  auto at = [&](size_t i, size_t n) { return std::stoi(when.substr(i, n)); };
+  return at(4, 2) >= 1 && at(4, 2) <= 12 && at(6, 2) >= 1 && at(6, 2) <= 31 && at(9, 2) <= 23 &&
+         at(11, 2) <= 59 && at(13, 2) <= 60;
+}
+
+bool isLabel(const std::string& label) {
+  return !label.empty() &&
+         std::all_of(label.begin(), label.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+}  // namespace
+
+std::string AsideName::text() const {
+  if (original.empty() || !isLabel(label) || !isStamp(when) || n < 1 || n > kMostInOneSecond)
+    return {};
+  // The label goes before the extension, so that the file still opens as what it is.
+  const size_t dot = original.rfind('.');
+  const size_t stemEnd = dot == std::string::npos || dot == 0 ? original.size() : dot;
+  return original.substr(0, stemEnd) + "." + label + "-" + when +
+         (n > 1 ? "-" + std::to_string(n) : "") + original.substr(stemEnd);
+}
+
+std::optional<AsideName> AsideName::read(const std::string& name) {
+  // The extension is the original's, or there was none: each is tried, and only a reading
+  // that makes the very name again counts.
+  const size_t lastDot = name.rfind('.');
+  for (const size_t stemEnd : {lastDot, name.size()}) {
+    if (stemEnd == std::string::npos || stemEnd == 0) continue;
+    const std::string body = name.substr(0, stemEnd), ext = name.substr(stemEnd);
+    const size_t dot = body.rfind('.');
+    if (dot == std::string::npos || dot == 0) continue;
+    const std::string tail = body.substr(dot + 1);
+    const size_t dash = tail.find('-');
+    if (dash == std::string::npos || tail.size() < dash + 16) continue;
+    AsideName aside{body.substr(0, dot) + ext, tail.substr(0, dash), tail.substr(dash + 1, 15)};
+    const std::string number = tail.substr(dash + 16);
+    if (!number.empty()) {
+      if (number.size() < 2 || number.size() > 4 || number[0] != '-' ||
+          !allDigits(std::string_view(number).substr(1)))
+        continue;
+      aside.n = std::stoi(number.substr(1));
+    }
+    if (aside.text() == name) return aside;
+  }
+  return std::nullopt;
+}
+
+std::string AsideName::stamp(std::int64_t secondsSinceEpoch) {
+  const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
   std::tm local{};
-  char when[32] = "0";
-  if (::localtime_r(&now, &local)) std::strftime(when, sizeof when, "%Y%m%d-%H%M%S", &local);
+  char when[32] = "";
+  if (!::localtime_r(&t, &local) || std::strftime(when, sizeof when, "%Y%m%d-%H%M%S", &local) == 0)
+    return {};
+  return isStamp(when) ? when : std::string();
+}
+
+std::optional<std::string> LocalFiles::moveAside(const std::string& path, const std::string& label,
+                                                 const std::string& namedAfter) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  AsideName aside{namedAfter.empty() ? nameOf(path) : namedAfter, label,
+                  AsideName::stamp(std::time(nullptr))};
   struct stat st {};
-  for (int n = 1; n <= 100; ++n) {
-    const std::string to =
-        stem + "." + label + "-" + when + (n > 1 ? "-" + std::to_string(n) : "") + ext;
+  for (; aside.n <= AsideName::kMostInOneSecond; ++aside.n) {
+    const std::string name = aside.text();
+    if (name.empty()) return std::nullopt;
+    const std::string to = folder + name;
     // Never over an earlier one: the rename itself refuses a name that is taken.
     if (renameNoReplace(path, to)) return to;
     if (::lstat(path.c_str(), &st) != 0 || ::lstat(to.c_str(), &st) != 0) return std::nullopt;
@@ -534,30 +600,76 @@ int openLockFile(const std::string& path, bool* made) {
   return fd;
 }
 
+// What an exclusive lock that must not wait found.
+enum class LockTry { Taken, Held, NoLocks };
+
+LockTry tryLock(int fd) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    // Anything else: a file system without locks, as nowhere to lock.
+    return errno == EWOULDBLOCK ? LockTry::Held : LockTry::NoLocks;
+  }
+  return LockTry::Taken;
+}
+
+// The number in the folder's lock file, where it is one the program can have made.
+long numberInLockFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st {};
+  const long pid = ::fstat(fd, &st) == 0 && mayBeALockFile(fd, st) ? pidInFile(fd) : 0;
+  ::close(fd);
+  return pid;
+}
+
 }  // namespace
 
 FolderLock LocalFiles::lockProgramFolder() {
-  if (lockFd_ >= 0) return {};
-  // Beside the options file; a lock file that is there can be locked also when it cannot
-  // be written. Where none can be made, or a file that is not the program's stands at its
-  // name, one in the state folder named after the folder stands for it.
-  bool made = false;
-  int fd = openLockFile(joinPath(folder_, kLockFileName), &made);
-  if (fd < 0 && !state_.empty() && makePrivateFolder(state_))
-    fd = openLockFile(stateLockPath(state_, folder_), &made);
-  // Nowhere to lock: the run goes on as it did before there was a lock.
-  if (fd < 0) return {};
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) break;  // a file system without locks: as nowhere to lock
-    FolderLock held{false, lockHolder(fd)};
-    if (held.holderPid == 0) held.holderPid = pidInFile(fd);
-    ::close(fd);
-    return held;
+  if (lockFd_ >= 0 || folderFd_ >= 0) return {};
+  const std::string lockFile = joinPath(folder_, kLockFileName);
+  // The folder itself: every start meets it, whoever runs it (any user who may read the
+  // folder, whatever their state folder) and by whatever path (a mount of the folder is
+  // the same folder), and whatever stands at the lock file's name.
+  int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    const LockTry got = tryLock(folder);
+    if (got == LockTry::Held) {
+      FolderLock held{false, lockHolder(folder)};
+      if (held.holderPid == 0) held.holderPid = numberInLockFile(lockFile);
+      ::close(folder);
+      return held;
+    }
+    if (got == LockTry::NoLocks) {
+      ::close(folder);
+      folder = -1;
+    }
   }
+  // The lock file beside the options file, made when nothing stands at its name (and then
+  // holding the run's number), else locked where it is when it can be one of the
+  // program's. Where the folder could not be locked it holds the folder alone; where none
+  // can be made, or a file that is not the program's stands at its name, one in the state
+  // folder named after the folder stands for it.
+  bool made = false;
+  int fd = openLockFile(lockFile, &made);
+  if (fd < 0 && folder < 0 && !state_.empty() && makePrivateFolder(state_))
+    fd = openLockFile(stateLockPath(state_, folder_), &made);
+  if (fd >= 0) {
+    const LockTry got = tryLock(fd);
+    if (got == LockTry::Held) {
+      // A run that holds the lock file alone (one that could not lock the folder).
+      FolderLock held{false, lockHolder(fd)};
+      if (held.holderPid == 0) held.holderPid = pidInFile(fd);
+      ::close(fd);
+      if (folder >= 0) ::close(folder);
+      return held;
+    }
+  }
+  // With nothing locked (a file system without locks), the run goes on as it did before
+  // there was a lock.
+  folderFd_ = folder;
   lockFd_ = fd;
   // Only a file this run made holds its number: one that was there is never written.
-  if (made) {
+  if (made && fd >= 0) {
     const std::string pid = std::to_string(static_cast<long>(::getpid())) + "\n";
     (void)::pwrite(fd, pid.data(), pid.size(), 0);
   }

@@ -63,6 +63,24 @@ enum class OwnWrite {
 // program's own file, to be let go.
 using OwnFileCheck = std::function<bool(const std::string& movedTo)>;
 
+// The name a file is moved aside to, beside itself: "Name.<label>-<YYYYMMDD>-<HHMMSS>.ext"
+// (the local date and time of the move), with "-2" ... "-100" after the time when that name
+// is taken. Made and read here alone, so that what a start takes for a file moved aside is
+// what a move aside makes, and nothing else.
+struct AsideName {
+  static constexpr int kMostInOneSecond = 100;
+  std::string original;  // the name of the file that was moved (no folder)
+  std::string label;     // why it was moved: lower-case letters ("removing", "refused" ...)
+  std::string when;      // "YYYYMMDD-HHMMSS"
+  int n = 1;             // 1 to kMostInOneSecond
+  // The name (no folder); empty when a part is not one a move aside makes.
+  std::string text() const;
+  // What a file name (no folder) tells as such a name; nothing for any other name.
+  static std::optional<AsideName> read(const std::string& name);
+  // The time as `when` gives it, local; empty where the time cannot be told.
+  static std::string stamp(std::int64_t secondsSinceEpoch);
+};
+
 // What taking the program folder for this run found.
 struct FolderLock {
   bool taken = true;   // this run may use the folder's files; false: another run holds them
@@ -129,14 +147,16 @@ class Files {
   // Renames what stands at a name (whatever it is, a link itself) to another name, never
   // over anything that stands there; false when it was not renamed.
   virtual bool renameNoReplace(const std::string& from, const std::string& to) = 0;
-  // Renames what stands at path (whatever it is) to a name beside it that nothing has:
-  // "Name.<label>-<local date>-<time>.ext", with "-2", "-3" ... after the time when that
-  // is taken. Never replaces anything. The new path, or nothing when it could not be moved.
-  virtual std::optional<std::string> moveAside(const std::string& path,
-                                               const std::string& label) = 0;
+  // Renames what stands at path (whatever it is) to a name beside it that nothing has, an
+  // AsideName of the label and the local time, made from its own name or from namedAfter
+  // (another name in that folder). Never replaces anything. The new path, or nothing when
+  // it could not be moved.
+  virtual std::optional<std::string> moveAside(const std::string& path, const std::string& label,
+                                               const std::string& namedAfter = {}) = 0;
   // Takes the program folder for this run, for as long as this object lives: a second
-  // run in the same folder finds it taken. Asking again while holding it finds it taken
-  // by this run. A run that ends in any way, a crash or SIGKILL too, leaves it free.
+  // run in the same folder finds it taken, whoever starts it and by whatever path (the
+  // folder itself is locked). Asking again while holding it finds it taken by this run. A
+  // run that ends in any way, a crash or SIGKILL too, leaves it free.
   virtual FolderLock lockProgramFolder() = 0;
 };
 
@@ -167,7 +187,8 @@ class LocalFiles : public Files {
   std::string stateFolder() const override { return state_; }
   bool makePrivateFolder(const std::string& path) override;
   bool renameNoReplace(const std::string& from, const std::string& to) override;
-  std::optional<std::string> moveAside(const std::string& path, const std::string& label) override;
+  std::optional<std::string> moveAside(const std::string& path, const std::string& label,
+                                       const std::string& namedAfter = {}) override;
   FolderLock lockProgramFolder() override;
   // A fault hook for tests, run by replaceContent and writeOwnFile with the name just before
   // each rename onto it: what another program may do in the instant between the program's
@@ -180,7 +201,8 @@ class LocalFiles : public Files {
   std::string folder_;
   std::string state_;
   std::string program_;
-  int lockFd_ = -1;
+  // What holds the program folder for this run: the folder itself, and its lock file.
+  int folderFd_ = -1, lockFd_ = -1;
   std::function<void(const std::string&)> beforeRename_;
 };
 

@@ -38,7 +38,8 @@ class NoFiles : public Files {
   std::string stateFolder() const override { return {}; }
   bool makePrivateFolder(const std::string&) override { return false; }
   bool renameNoReplace(const std::string&, const std::string&) override { return false; }
-  std::optional<std::string> moveAside(const std::string&, const std::string&) override {
+  std::optional<std::string> moveAside(const std::string&, const std::string&,
+                                       const std::string&) override {
     return std::nullopt;
   }
   FolderLock lockProgramFolder() override { return {}; }

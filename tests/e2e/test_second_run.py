@@ -10,6 +10,10 @@
   (it would load or discard the first run's pages), and Recovery.txt is as it was.
 - after-sigkill: a run killed with SIGKILL leaves the folder free: the next start shows
   its window as usual.
+- note-other-home: a note of the user's at Kelvarin.lock, the first run under one HOME and
+  state folder, a second start under another (another user of a shared program folder):
+  the second start is refused all the same (its box answered, it ends; one window of the
+  program is left, the first's), and the note holds what it held.
 
 Usage: test_second_run.py BINARY CASE"""
 
@@ -17,6 +21,7 @@ import os
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -33,12 +38,19 @@ def folder_files(p):
                   if f not in ("Simbol", "kelvarin", "stderr.log", "Kelvarin.lock"))
 
 
-def start_again(p):
+def start_again(p, env=None):
     """The same binary started once more in the same folder, its output in a log of its
-    own."""
+    own; with env, in that environment instead of the display's."""
     log = open(os.path.join(p.folder, "second.log"), "w+b")
-    proc = e2e._spawn([p.binary], env=p.display.env, stdout=log, stderr=log, cwd="/")
+    proc = e2e._spawn([p.binary], env=env or p.display.env, stdout=log, stderr=log, cwd="/")
     return proc, log
+
+
+def own_home(env):
+    """env with a HOME and a state folder of their own, as another user has them."""
+    home = tempfile.mkdtemp(prefix="kelvarin-e2e-home-")
+    e2e._folders.append(home)
+    return dict(env, HOME=home, XDG_STATE_HOME=os.path.join(home, ".local", "state"))
 
 
 def output_of(log):
@@ -131,8 +143,36 @@ def after_sigkill(binary):
     e2e.passed("second run: a killed run leaves the folder free")
 
 
+def note_other_home(binary):
+    note = b"Call the bank at 9\nmilk, eggs\n"
+
+    def prepare(folder):
+        with open(os.path.join(folder, "Kelvarin.lock"), "wb") as f:
+            f.write(note)
+
+    d = e2e.Display(window_manager=True)
+    d.env.update(own_home(d.env))
+    p = e2e.Program(binary, d, prepare=prepare)
+    win, _client, _start = scr.ready(d, p)
+
+    second, log = start_again(p, own_home(d.env))
+    box = quit_test.other_window(d, "Formidrel", win)
+    answered_and_ended(d, box, second, log)
+    shown = d.run(["xdotool", "search", "--onlyvisible", "--name", "^Formidrel$"],
+                  check_rc=False).decode().split()
+    e2e.check([int(w) for w in shown] == [win],
+              "windows of the program after the second start: %s, the first's %s"
+              % (shown, win))
+    e2e.alive(p)
+    p.proc.send_signal(signal.SIGTERM)
+    e2e.check(p.wait_exit(10) == 0, "the first run did not end cleanly:\n" + p.output())
+    lock = os.path.join(p.folder, "Kelvarin.lock")
+    e2e.check(e2e.file_bytes(lock) == note, "Kelvarin.lock holds %r" % e2e.file_bytes(lock))
+    e2e.passed("second run: refused under another state folder with a note at the lock's name")
+
+
 if __name__ == "__main__":
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     {"second-start": second_start, "recovery-kept": recovery_kept,
-     "after-sigkill": after_sigkill}[sys.argv[2]](sys.argv[1])
+     "after-sigkill": after_sigkill, "note-other-home": note_other_home}[sys.argv[2]](sys.argv[1])

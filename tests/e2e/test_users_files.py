@@ -8,6 +8,10 @@ real window under a window manager. Each run has a HOME and a state folder of it
   Options.txt a symbolic link to ~/options-of-mine.txt (an options line with a line break
   at its end, which the program would not write); ended the same ways. Both files in HOME
   hold what they held, and the link is still a link.
+- leftover-name: a note of the user's named as the recovery writer names a file it moves
+  aside to remove (Recovery.removing-<date>-<time>.txt). A first run keeps ab+1 in
+  Recovery.txt and is closed answered No (its recovery file removed); a second start runs
+  and ends by SIGTERM. The note holds what it held after each.
 
 Usage: test_users_files.py BINARY CASE"""
 
@@ -97,5 +101,49 @@ def main(binary, case):
     e2e.passed("the user's files at the lock's and the options' names: " + case)
 
 
+def leftover_name(binary):
+    name = "Recovery.removing-20260101-120000.txt"
+
+    def prepare(folder):
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(NOTE)
+
+    home = tempfile.mkdtemp(prefix="kelvarin-e2e-home-")
+    e2e._folders.append(home)
+    d = e2e.Display(window_manager=True)
+    d.env["HOME"] = home
+    d.env["XDG_STATE_HOME"] = os.path.join(home, ".local", "state")
+    p = e2e.Program(binary, d, prepare=prepare)
+    note = os.path.join(p.folder, name)
+    recovery = os.path.join(p.folder, quit_.RECOVERY)
+    win, client, start = scr.ready(d, p)
+    ui.type_symbols(d, ui.AB_PLUS_1, start)
+    scr.park(d, client)
+    # Past the quiet seconds after the last key: the pages are in the recovery file.
+    e2e.wait_for(lambda: os.path.exists(recovery), 10, "the pages in " + quit_.RECOVERY)
+    d.close_request(win)
+    box = quit_.other_window(d, "Formidrel", win)
+    scr.active(d, box, "the box")
+    time.sleep(0.3)
+    d.xdotool("key", "n")  # No: the recovery file goes
+    rc = p.wait_exit(10)
+    e2e.check(rc == 0, "exit status %s:\n%s" % (rc, p.output()))
+    e2e.check(not os.path.exists(recovery), "%s left after No" % quit_.RECOVERY)
+    e2e.check(e2e.file_bytes(note) == NOTE, "after the first run %s holds %r"
+              % (name, e2e.file_bytes(note)))
+
+    p.start()
+    scr.ready(d, p)
+    p.proc.send_signal(signal.SIGTERM)
+    rc = p.wait_exit(10)
+    e2e.check(rc == 0, "exit status %s:\n%s" % (rc, p.output()))
+    e2e.check(e2e.file_bytes(note) == NOTE, "after the second run %s holds %r"
+              % (name, e2e.file_bytes(note)))
+    e2e.passed("the user's note named like a file moved aside to be removed stays")
+
+
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    if sys.argv[2] == "leftover-name":
+        leftover_name(sys.argv[1])
+    else:
+        main(sys.argv[1], sys.argv[2])

@@ -65,7 +65,8 @@ TEST(OwnFileWrites, TheRecoveryWriterLeavesWhatCameToItsNameJustBeforeTheRename)
       elsewhere.write("thesis.txt", kThesis);
       LocalFiles files(folder.path());
       const std::string name = folder.file("Recovery.txt");
-      RecoveryWriter writer(files, {{name, folder.file("Recovery-2.txt")}});
+      RemovalRecord unrecorded(files, {});
+      RecoveryWriter writer(files, {{name, folder.file("Recovery-2.txt")}}, unrecorded);
       if (again) {
         writer.replace("1|first|1500|900|24|False|");
         writer.finish();
@@ -186,6 +187,63 @@ TEST(OwnFileWrites, TheLockFileIsMadeAndWrittenOnlyByTheRunThatMakesIt) {
   EXPECT_EQ(folder.read(kLockFileName), "1\n");
   // Held in the folder itself: the state folder was not needed.
   EXPECT_FALSE(fs::exists(state.file("kelvarin")));
+}
+
+// A name given to a file moved aside is read as what it was made of, and no other name is
+// read as one: a start takes only such a name for a file moved aside.
+TEST(OwnFileWrites, AnAsideNameIsReadAsItIsMade) {
+  const AsideName made[] = {
+      {"Recovery.txt", "removing", "20240102-030405", 1},
+      {"Recovery-2.txt", "removing", "20241231-235960", 2},
+      {"Recovery-0123456789abcdef-3.txt", "removing", "20240229-000000", 100},
+      {"Recovery.txt", "refused", "20240102-030405", 17},
+      {"page.file.txt", "kept", "20240102-030405", 1},
+      {"notes", "kept", "20240102-030405", 3},
+      {".hidden", "removing", "20240102-030405", 1},
+  };
+  for (const AsideName& a : made) {
+    const std::string name = a.text();
+    SCOPED_TRACE(name);
+    const std::optional<AsideName> read = AsideName::read(name);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->original, a.original);
+    EXPECT_EQ(read->label, a.label);
+    EXPECT_EQ(read->when, a.when);
+    EXPECT_EQ(read->n, a.n);
+  }
+  for (const char* name : {
+           "Recovery.txt",
+           "Recovery.removing-0.txt",
+           "Recovery.removing-20240102-030405-0.txt",
+           "Recovery.removing-20240102-030405-1.txt",
+           "Recovery.removing-20240102-030405-007.txt",
+           "Recovery.removing-20240102-030405-101.txt",
+           "Recovery.removing-20240102-030405-999.txt",
+           "Recovery.removing-20261399-999999.txt",
+           "Recovery.removing-00000000-000000.txt",
+           "Recovery.removing-notes.txt",
+           "Recovery.Removing-20240102-030405.txt",
+           "Recovery.removing-20240102-030405.txt.bak",
+           "Recovery.removing-20240102-0304.txt",
+           ".removing-20240102-030405.txt",
+       }) {
+    EXPECT_FALSE(AsideName::read(name)) << name;
+  }
+  // What a move aside makes is read back as the file it moved and why, also the second and
+  // later of one second.
+  TempFolder folder;
+  LocalFiles files(folder.path());
+  for (int i = 0; i < 3; ++i) {
+    folder.write("Recovery.txt", kPages);
+    const std::optional<std::string> aside =
+        files.moveAside(folder.file("Recovery.txt"), "removing");
+    ASSERT_TRUE(aside);
+    const std::optional<AsideName> read = AsideName::read(fs::path(*aside).filename().string());
+    ASSERT_TRUE(read) << *aside;
+    EXPECT_EQ(read->original, "Recovery.txt");
+    EXPECT_EQ(read->label, "removing");
+    EXPECT_EQ(folder.read(fs::path(*aside).filename().string()), kPages);
+  }
 }
 
 }  // namespace

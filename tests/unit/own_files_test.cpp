@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -410,6 +411,8 @@ class RacingFiles : public Files {
     watched_ = name;
     race_ = std::move(race);
   }
+  // The race, once, just after the next move aside.
+  void afterMoveAside(std::function<void()> race) { moveRace_ = std::move(race); }
   std::string programFolder() const override { return in_.programFolder(); }
   std::string programFile() const override { return in_.programFile(); }
   FileRead read(const std::string& path, std::uintmax_t maxBytes) override {
@@ -440,15 +443,59 @@ class RacingFiles : public Files {
   bool renameNoReplace(const std::string& from, const std::string& to) override {
     return in_.renameNoReplace(from, to);
   }
-  std::optional<std::string> moveAside(const std::string& path, const std::string& label) override {
-    return in_.moveAside(path, label);
+  std::optional<std::string> moveAside(const std::string& path, const std::string& label,
+                                       const std::string& namedAfter) override {
+    std::optional<std::string> moved = in_.moveAside(path, label, namedAfter);
+    if (std::function<void()> race = std::exchange(moveRace_, nullptr)) race();
+    return moved;
   }
   FolderLock lockProgramFolder() override { return in_.lockProgramFolder(); }
 
  private:
   Files& in_;
   std::string watched_;
-  std::function<void()> race_;
+  std::function<void()> race_, moveRace_;
+};
+
+// Files as a kill leaves them in the middle of a removal: from the removal of a file moved
+// aside to be removed on, nothing more changes on the disk, whatever the program does.
+class KilledAtRemoval : public RacingFiles {
+ public:
+  using RacingFiles::RacingFiles;
+  // The file the kill left moved aside; empty while no kill came.
+  std::string leftover() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return leftover_;
+  }
+  OwnWrite writeOwnFile(const std::string& path, const std::string& content,
+                        const OwnFileCheck& mine, FileIdentity* written) override {
+    return dead() ? OwnWrite::Failed : RacingFiles::writeOwnFile(path, content, mine, written);
+  }
+  bool replaceContent(const std::string& path, const std::string& content, int* error,
+                      FileIdentity* written) override {
+    return !dead() && RacingFiles::replaceContent(path, content, error, written);
+  }
+  bool remove(const std::string& path) override {
+    const std::optional<AsideName> aside = AsideName::read(fs::path(path).filename().string());
+    if (!dead() && aside && aside->label == "removing") {
+      std::lock_guard<std::mutex> lock(mutex_);
+      leftover_ = path;
+    }
+    return !dead() && RacingFiles::remove(path);
+  }
+  bool renameNoReplace(const std::string& from, const std::string& to) override {
+    return !dead() && RacingFiles::renameNoReplace(from, to);
+  }
+  std::optional<std::string> moveAside(const std::string& path, const std::string& label,
+                                       const std::string& namedAfter) override {
+    if (dead()) return std::nullopt;
+    return RacingFiles::moveAside(path, label, namedAfter);
+  }
+
+ private:
+  bool dead() const { return !leftover().empty(); }
+  mutable std::mutex mutex_;
+  std::string leftover_;
 };
 
 // A file renamed onto the recovery file's name just as the writer has looked at it, before
@@ -550,25 +597,48 @@ TEST(OwnFiles, NoWriteOfTheProgramRemovesAFileForItsNameAlone) {
 }
 
 // A kill after the writer moved a file of its own aside to remove it leaves that file (pages
-// already saved, or no longer needed): the next start that holds the folder removes it,
-// and nothing else, of whatever name or kind.
+// already saved, or no longer needed): the next start that holds the folder removes it, and
+// nothing else: a file that only has such a name (a note of the user's, a name no move
+// aside makes, one of another folder), of whatever kind, stays.
 TEST(OwnFiles, AStartRemovesWhatAKillLeftHalfRemoved) {
   OwnFiles f;
+  KilledAtRemoval killing(f.s.files);
+  f.startAgain({}, 1000, &killing);
+  f.text(200, 300, "x");
+  f.kept();
+  ASSERT_TRUE(f.exists("Recovery.txt"));
+  // Saved: the writer removes its file, and the kill comes as it does.
+  f.save(f.path("saved.txt"));
+  f.p().pages.FinishRecoveryWrites();
+  const std::string leftover = killing.leftover();
+  ASSERT_FALSE(leftover.empty());
+  ASSERT_TRUE(fs::exists(leftover));
+  f.killed();
+
   TempFolder elsewhere;
   elsewhere.write("thesis.txt", "the thesis");
   const std::string state = nameForFolder("Recovery", f.s.folder.path());
   const std::string removing = ".removing-20240102-030405";
   fs::create_directories(f.s.stateFolder());
-  const std::vector<std::string> gone = {
+  const std::vector<std::string> kept = {
+      // Named as the writer names what it removes, made by someone else.
       "Recovery" + removing + ".txt",
+      "Recovery.removing-20260101-120000.txt",
       "Recovery-2" + removing + "-2.txt",
-      "Recovery.removing-0.txt",
       f.statePath(state + removing + ".txt"),
       f.statePath(state + "-3" + removing + "-100.txt"),
-  };
-  const std::vector<std::string> kept = {
+      // Names no move aside makes.
+      "Recovery.removing-0.txt",
+      "Recovery" + removing + "-0.txt",
+      "Recovery" + removing + "-1.txt",
+      "Recovery" + removing + "-007.txt",
+      "Recovery" + removing + "-101.txt",
+      "Recovery" + removing + "-999.txt",
+      "Recovery.removing-20261399-999999.txt",
+      "Recovery.removing-00000000-000000.txt",
       "Recovery.removing-notes.txt",
       "Recovery" + removing + ".txt.bak",
+      // Other names.
       "Recovery.refused-20240102-030405.txt",
       "Notes" + removing + ".txt",
       "Recovery-99" + removing + ".txt",
@@ -576,17 +646,56 @@ TEST(OwnFiles, AStartRemovesWhatAKillLeftHalfRemoved) {
   };
   // Beside the options file, or (a path of its own) in the state folder.
   auto at = [&](const std::string& name) { return name[0] == '/' ? name : f.path(name); };
-  for (const std::string& name : gone) std::ofstream(at(name), std::ios::binary) << kLeft;
-  for (const std::string& name : kept) std::ofstream(at(name), std::ios::binary) << kLeft;
+  for (const std::string& name : kept) std::ofstream(at(name), std::ios::binary) << name;
   const std::string link = "Recovery-3" + removing + ".txt";
   fs::create_symlink(elsewhere.file("thesis.txt"), f.path(link));
   fs::create_directory(f.path("Recovery-4" + removing + ".txt"));
+  for (int start = 0; start < 2; ++start) {
+    f.startAgain();
+    EXPECT_FALSE(fs::exists(leftover));
+    for (const std::string& name : kept) EXPECT_EQ(read(at(name)), name) << name;
+    EXPECT_TRUE(fs::is_symlink(f.path(link)));
+    EXPECT_EQ(elsewhere.read("thesis.txt"), "the thesis");
+    EXPECT_TRUE(fs::is_directory(f.path("Recovery-4" + removing + ".txt")));
+  }
+}
+
+// A file the writer finds at its name that is not the one it wrote (the user edited it) goes
+// back to its name when it moved it aside to remove it; when another file came there
+// meanwhile, it stays beside it, under a name that nothing of the program removes, and
+// standard error says which: it is there after the next start too.
+TEST(OwnFiles, AFileFoundNotToBeTheWritersOwnStaysThroughTheNextStart) {
+  constexpr const char* kEdited = "1|edited|1500|900|24|False|1|by the user|1800|900|24|False|";
+  constexpr const char* kCame = "1|came|1500|900|24|False|";
+  OwnFiles f;
+  RacingFiles racing(f.s.files);
+  f.startAgain({}, 1000, &racing);
+  f.text(200, 300, "x");
+  f.kept();
+  f.s.folder.write("Recovery.txt", kEdited);
+  racing.afterMoveAside([&] { f.s.folder.write("Recovery.txt", kCame); });
+  ::testing::internal::CaptureStderr();
+  f.save(f.path("saved.txt"));
+  f.p().pages.FinishRecoveryWrites();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(f.s.folder.read("Recovery.txt"), kCame);
+  auto holdingTheEdit = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(f.s.folder.path()))
+      if (entry.is_regular_file() && read(entry.path().string()) == kEdited)
+        names.push_back(entry.path().filename().string());
+    return names;
+  };
+  const std::vector<std::string> edit = holdingTheEdit();
+  ASSERT_EQ(edit.size(), 1u);
+  EXPECT_NE(said.find("it is kept as " + f.path(edit[0])), std::string::npos) << said;
+  const std::optional<AsideName> aside = AsideName::read(edit[0]);
+  ASSERT_TRUE(aside);
+  EXPECT_EQ(aside->original, "Recovery.txt");
+  EXPECT_EQ(aside->label, "kept");
+  f.killed();
   f.startAgain();
-  for (const std::string& name : gone) EXPECT_FALSE(fs::exists(at(name))) << name;
-  for (const std::string& name : kept) EXPECT_EQ(read(at(name)), kLeft) << name;
-  EXPECT_TRUE(fs::is_symlink(f.path(link)));
-  EXPECT_EQ(elsewhere.read("thesis.txt"), "the thesis");
-  EXPECT_TRUE(fs::is_directory(f.path("Recovery-4" + removing + ".txt")));
+  EXPECT_EQ(holdingTheEdit(), edit);
 }
 
 // With no place to keep the recovery file, the window says so once, until a write keeps the

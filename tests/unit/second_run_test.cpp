@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "mount_fixture.h"
 #include "permissions_fixture.h"
 #include "sim_program.h"
 
@@ -131,21 +133,23 @@ TEST(SecondRun, TheFolderIsFreeOnceTheRunHoldingItHasEnded) {
   EXPECT_TRUE(later.lockProgramFolder().taken);
 }
 
-// The lock stands beside the options file; in a folder that may not be written it is the
-// lock file already there, or one in the user's state folder named after the folder.
+// A folder that may not be written is held through itself; one that may not be read
+// either (nor so locked) through a lock file of the user's state folder named after it.
 TEST(SecondRun, AFolderThatMayNotBeWrittenIsHeldAllTheSame) {
   const struct {
     const char* why;
-    bool lockFileThere;
+    std::filesystem::perms mode;
+    bool lockFileThere, stateFolderUsed;
   } cases[] = {
-      {"with the lock file of an earlier run", true},
-      {"with no lock file yet", false},
+      {"with the lock file of an earlier run", std::filesystem::perms(0555), true, false},
+      {"with no lock file yet", std::filesystem::perms(0555), false, false},
+      {"that may not be read", std::filesystem::perms(0111), false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     SimProgram first;
     if (c.lockFileThere) first.folder.write(kLockFileName, "");
-    std::filesystem::permissions(first.folder.path(), std::filesystem::perms(0555));
+    std::filesystem::permissions(first.folder.path(), c.mode);
     {
       ObeyFilePermissions obey;
       first.p().start();
@@ -155,7 +159,58 @@ TEST(SecondRun, AFolderThatMayNotBeWrittenIsHeldAllTheSame) {
       EXPECT_FALSE(first.p().leftToOtherRun());
     }
     std::filesystem::permissions(first.folder.path(), std::filesystem::perms(0755));
-    EXPECT_EQ(std::filesystem::exists(first.stateFolder()), !c.lockFileThere);
+    EXPECT_EQ(std::filesystem::exists(first.stateFolder()), c.stateFolderUsed);
+  }
+}
+
+// With a file of the user's at the lock file's name (kept whole, never locked in its place),
+// a second start meets the first all the same: under another user's state folder (another
+// HOME, another XDG_STATE_HOME), with a state folder it cannot use, or through a mount of
+// the folder at another path.
+TEST(SecondRun, AFileOfTheUsersAtTheLocksNameStopsEverySecondStart) {
+  const struct {
+    const char* how;
+    bool mount;
+    // The second start's program folder and state folder, arranged from the first's.
+    std::function<std::pair<std::string, std::string>(const TempFolder& folder,
+                                                      const TempFolder& other)>
+        second;
+  } cases[] = {
+      {"another state folder", false,
+       [](const TempFolder& folder, const TempFolder& other) {
+         return std::pair(folder.path(), other.file("kelvarin"));
+       }},
+      {"a state folder it cannot make", false,
+       [](const TempFolder& folder, const TempFolder& other) {
+         other.write("kelvarin", "a file where the state folder should be");
+         return std::pair(folder.path(), other.file("kelvarin/state"));
+       }},
+      {"no state folder", false,
+       [](const TempFolder& folder, const TempFolder&) {
+         return std::pair(folder.path(), std::string());
+       }},
+      {"a mount of the folder at another path", true,
+       [](const TempFolder& folder, const TempFolder& other) {
+         EXPECT_EQ(::mount(folder.path().c_str(), other.path().c_str(), nullptr, MS_BIND, nullptr),
+                   0);
+         return std::pair(other.path(), other.file("state"));
+       }},
+  };
+  const bool mounts = ownMountNamespace();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    TempFolder folder, state, other;
+    folder.write(kLockFileName, "call the bank\n");
+    LocalFiles first(folder.path(), state.file("kelvarin"));
+    ASSERT_TRUE(first.lockProgramFolder().taken);
+    if (c.mount && !mounts) continue;  // no mount namespace may be made here
+    const auto [path, stateFolder] = c.second(folder, other);
+    const Unmount unmount{c.mount ? path : std::string()};
+    LocalFiles second(path, stateFolder);
+    const FolderLock held = second.lockProgramFolder();
+    EXPECT_FALSE(held.taken);
+    EXPECT_EQ(held.holderPid, static_cast<long>(::getpid()));
+    EXPECT_EQ(folder.read(kLockFileName), "call the bank\n");
   }
 }
 
