@@ -311,6 +311,9 @@ MainWindow::MainWindow(Scheduler& s)
   Command14.Visible = false;
   place(Command63, nullptr, 0, 0, 15, 15);
   Command63.Visible = true;  // lies behind the page
+  // Keys typed for the formula reach it while it holds the focus: none may work it or
+  // take the focus on to the window's controls.
+  Command63.ParksFocus = true;
   for (Control* c : std::initializer_list<Control*>{&List1, &List2, &List3, &Text5, &Text7, &Text9,
                                                     &TextM1, &TextM2})
     c->Visible = false;
