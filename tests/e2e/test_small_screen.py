@@ -1,7 +1,8 @@
 """A laptop's screen under a window manager: the window, taller than the screen as made,
-starts inside it (moved and sized to the work area), Down held as far as it goes leaves
-the insertion point where the screen shows it and the symbol typed there is seen, and the
-on-screen keyboard opens whole on the screen, its Paste row included.
+starts inside it (moved and sized to the work area), with both help lines at the foot of
+its panel on the screen, Down held as far as it goes leaves the insertion point where the
+screen shows it and the symbol typed there is seen, and the on-screen keyboard opens whole
+on the screen, its Paste row included.
 
 Usage: test_small_screen.py BINARY WIDTHxHEIGHT"""
 
@@ -31,6 +32,25 @@ def inside(d, rect, what):
               "%s at %s is not inside the %dx%d screen" % (what, rect, sw, sh))
 
 
+def help_lines(shot, client):
+    """The rows (first, last) of the lines of light text at the foot of the panel, in the
+    client area: the columns where both help lines begin, left of the page buttons, below
+    the fraction hints."""
+    x, y, _, h = client
+    left = x + e2e.panel_left(client)
+    x0, x1 = round(left + 9), round(left + 56)
+    lit = [row for row in range(y + (120 + 6480 + 2160) // 15, y + h)
+           if shot.points((x0, row, x1, row), lambda rgb: min(rgb) > 160)]
+    lines = []
+    for row in lit:
+        if lines and row - lines[-1][1] <= 1:
+            lines[-1][1] = row
+        else:
+            lines.append([row, row])
+    # A text line, whole: more than a rule's few rows, and a dark row below it.
+    return [tuple(r) for r in lines if r[1] - r[0] >= 5 and r[1] < y + h - 1]
+
+
 def main(binary, size):
     sw, sh = (int(v) for v in size.split("x"))
     d = e2e.Display(window_manager=True, size=(sw, sh))
@@ -54,6 +74,13 @@ def main(binary, size):
     scr.wait_pointer(d, lambda q: q == start, "the pointer on the writing position %s"
                      % (start,), timeout=10)
     e2e.wait_for(lambda: d.cursor() == scr.PAGE_CURSOR, 10, "the start-up's 1 s step")
+    # "Copy и пресмятане ..." and "Двоен клик ..." above the lower border frame.
+    shot, lines = scr.shot_until(d, p.folder, "small_screen_help_lines",
+                                 lambda sh: (lambda f: f if len(f) == 2 else None)(
+                                     help_lines(sh, (x, y, w, h))))
+    e2e.check(lines, "%d help lines whole on the %dx%d screen, not 2: %s (%s)"
+              % (len(help_lines(shot, (x, y, w, h))), sw, sh, help_lines(shot, (x, y, w, h)),
+                 shot.path))
 
     # Down held until the insertion point stops at the page's lower edge.
     d.xdotool("keydown", "Down")
