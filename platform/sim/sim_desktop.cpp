@@ -506,7 +506,8 @@ void SimDesktop::typeIntoFocus(int vk, int shift) {
       if (auto click = button->Click) click();
     return;
   }
-  if (c && moveFocusByKey(vk, shift)) return;
+  // A text box's KeyDown sees Tab before the focus goes on, as a button's does.
+  if (c && c->Kind != ControlKind::TextBox && moveFocusByKey(vk, shift)) return;
   if (c && c->Kind == ControlKind::CheckBox) {
     if (vk != vk::Space || (shift & 6)) return;
     auto* box = static_cast<CheckBox*>(c);
@@ -525,7 +526,7 @@ void SimDesktop::typeIntoFocus(int vk, int shift) {
     auto handler = box->KeyDown;
     handler(vk, shift);
   }
-  if (focusedControl() != c) return;
+  if (focusedControl() != c || moveFocusByKey(vk, shift)) return;
   if (vk == vk::Back) {
     std::string t = box->Text();
     // One character off, whole: a UTF-8 sequence goes as one.

@@ -126,8 +126,9 @@ TEST_F(SimFocus, TabAndTheArrowsHandTheFocusOnButNotFromAParkingButton) {
     press(vk::Tab);
     seen.push_back(focusName());
   }
-  // Into the parking button, and no further.
+  // Into the parking button, and no further; the box's KeyDown saw the Tab first.
   EXPECT_EQ(seen, (std::vector<std::string>{"Button", "Second", "Sink", "Sink"}));
+  EXPECT_EQ(dialog.keys, (std::vector<std::pair<int, int>>{{vk::Tab, 0}}));
   desktop.setFocus(dialog, dialog.Button);
   press(vk::Space);
   EXPECT_EQ(clicks, 1);
