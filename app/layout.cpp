@@ -1,5 +1,8 @@
 // The layout pass of the main window, on every resize event.
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <vector>
 
 #include "app/program.h"
 #include "platform/steps.h"
@@ -13,6 +16,34 @@ namespace {
 template <class Field>
 void setSize(Field& field, double value) {
   if (value >= 0) field = value;
+}
+
+// The lower tool frame's rows in a window lower than it was made: the window's shortfall
+// is taken from the gaps between the rows, each gap giving the same share of itself, so
+// that the last row (the second help line) keeps its place above the lower border frame,
+// which follows the window's height as the page does. The first row stays; a window so
+// low that every gap closes leaves the rest cut. Whole pixels, so no row comes nearer the
+// one above it than touching.
+void placeLowerRows(MainWindow& w) {
+  const std::vector<MainWindow::LowerRow>& rows = w.lowerRows;
+  double gaps = 0;
+  for (size_t k = 1; k < rows.size(); ++k) gaps += std::max(0.0, rows[k].top - rows[k - 1].bottom);
+  const double shortfall = std::max(0.0, w.madeHeight - w.Height);
+  const double share = gaps > 0 ? std::min(1.0, shortfall / gaps) : 0;
+  double closed = 0;
+  for (size_t k = 0; k < rows.size(); ++k) {
+    if (k > 0) closed += std::max(0.0, rows[k].top - rows[k - 1].bottom);
+    const double up = std::floor(share * closed / kTwipsPerPixel + 0.5) * kTwipsPerPixel;
+    for (const MainWindow::MadePlace& m : rows[k].places) {
+      if (m.control->Kind == ControlKind::Line) {
+        auto& l = static_cast<Line&>(*m.control);
+        l.Y1 = m.top - up;
+        l.Y2 = m.bottom - up;
+      } else {
+        m.control->Top = m.top - up;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -75,6 +106,7 @@ void App::Form_Resize() {
     w.label20.Left = w.Width - w.label20.Width - 70;
     setSize(w.label20.Height, w.Frame5.Height);
   });
+  skipOnFailure([&] { placeLowerRows(w); });
   if (p.Form8Shown == 1) skipOnFailure([&] { p.palette.ShowForm8(); });
 }
 

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <algorithm>
 #include <string>
 
 #include "palette/palette_buttons.h"
@@ -40,6 +41,32 @@ Image barTemplate() {
   i.Height = 45;
   i.Visible = false;
   return i;
+}
+
+// The controls of a container in rows, top to bottom: a control that begins above the
+// lowest edge of the row so far (a line by its two ends) belongs to it.
+std::vector<MainWindow::LowerRow> rowsOf(const Form& f, const Control& container) {
+  std::vector<MainWindow::MadePlace> places;
+  f.forEachControl([&](Control& c) {
+    if (c.Container != &container) return;
+    if (c.Kind == ControlKind::Line) {
+      const auto& l = static_cast<const Line&>(c);
+      places.push_back({&c, l.Y1, l.Y2});
+    } else {
+      places.push_back({&c, c.Top, c.Top + c.Height});
+    }
+  });
+  std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) {
+    return std::min(a.top, a.bottom) < std::min(b.top, b.bottom);
+  });
+  std::vector<MainWindow::LowerRow> rows;
+  for (const MainWindow::MadePlace& m : places) {
+    const double top = std::min(m.top, m.bottom), bottom = std::max(m.top, m.bottom);
+    if (rows.empty() || top >= rows.back().bottom) rows.push_back({top, bottom, {}});
+    rows.back().bottom = std::max(rows.back().bottom, bottom);
+    rows.back().places.push_back(m);
+  }
+  return rows;
 }
 
 void place(Control& c, Control* container, double l, double t, double w, double h) {
@@ -110,6 +137,7 @@ MainWindow::MainWindow(Scheduler& s)
   BackColor = kBlack;
   Width = 14730 + kFrameExtraWidthTw;
   Height = 11265 + kFrameExtraHeightTw;
+  madeHeight = Height;
   Sizable = true;
 
   // Areas.
@@ -311,6 +339,9 @@ MainWindow::MainWindow(Scheduler& s)
   Command14.Visible = false;
   place(Command63, nullptr, 0, 0, 15, 15);
   Command63.Visible = true;  // lies behind the page
+  // Keys typed for the formula reach it while it holds the focus: none may work it or
+  // take the focus on to the window's controls.
+  Command63.ParksFocus = true;
   for (Control* c : std::initializer_list<Control*>{&List1, &List2, &List3, &Text5, &Text7, &Text9,
                                                     &TextM1, &TextM2})
     c->Visible = false;
@@ -437,6 +468,8 @@ MainWindow::MainWindow(Scheduler& s)
     b->BackColor = kWhite;
   }
   // --- end of the editing block -------------------------------------------------------------
+
+  lowerRows = rowsOf(*this, Frame2);
 }
 
 }  // namespace kel

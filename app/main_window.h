@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "app/shared_state.h"
 #include "platform/forms.h"
@@ -155,6 +156,23 @@ struct MainWindow : Form {
 
   // Keeps the recovery file in line with the pages (1 s, on from the start).
   Timer TimerRecovery;
+
+  // --- the lower tool frame's rows ----------------------------------------------------------
+  // Its controls in rows, top to bottom, by where they were made (the check box and the
+  // index hints; the fraction hints in two rows; the page and move buttons; the two help
+  // lines). A window lower than it was made moves them up, closing the gaps between the
+  // rows: App::Form_Resize.
+  struct MadePlace {
+    Control* control;
+    double top, bottom;  // its Top and lower edge, or a line's Y1 and Y2
+  };
+  struct LowerRow {
+    double top, bottom;  // twips in the frame
+    std::vector<MadePlace> places;
+  };
+  std::vector<LowerRow> lowerRows;
+  // The window's outer height as made (twips).
+  double madeHeight = 0;
 };
 
 }  // namespace kel

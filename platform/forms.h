@@ -531,6 +531,10 @@ struct CommandButton : Control {
   // A key went down while the button had the keyboard focus, as for a text box. The button
   // still takes the key itself (Space presses it).
   std::function<void(int keyCode, int shift)> KeyDown;
+  // Fixed before it is first shown: the button only parks the keyboard focus. A key that
+  // reaches it does nothing at all: it neither presses it nor, as Tab, Shift+Tab or an
+  // arrow would, hands the focus on to another control of its window.
+  bool ParksFocus = false;
 };
 
 struct Frame : Control {

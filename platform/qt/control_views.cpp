@@ -420,6 +420,19 @@ class FacedButton : public QPushButton {
   }
 };
 
+// Takes every key that reaches a button that only parks the focus, before the button or
+// its window sees it: Qt's Tab, Shift+Tab and arrows on a focused button hand the focus on
+// along the window's chain, and Space presses it.
+class KeysStop : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    return e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
+  }
+};
+
 class ButtonView : public ControlView {
  public:
   ButtonView(ViewSync& s, Control& c, QWidget* parent)
@@ -428,6 +441,8 @@ class ButtonView : public ControlView {
     clickOnRelease = false;
     // A key reaches the button's KeyDown (Enter on a dialog's Submit), as a text box's does.
     button->installEventFilter(&s);
+    // Installed last, so asked first.
+    if (static_cast<CommandButton&>(c).ParksFocus) button->installEventFilter(new KeysStop(button));
     QObject::connect(button, &QPushButton::clicked, button, [this] {
       Control* target = control;
       views.gate().run([&] { callHandler(target->Click); });

@@ -499,10 +499,17 @@ void SimDesktop::typeIntoFocus(int vk) {
 void SimDesktop::typeIntoFocus(int vk, int shift) {
   Control* c = focusedControl();
   if (c && c->Kind == ControlKind::CommandButton) {
+    auto* button = static_cast<CommandButton*>(c);
+    if (button->ParksFocus) return;
     // The handler may hide or unload the button's window: the copy runs whatever it does.
-    if (auto handler = static_cast<CommandButton*>(c)->KeyDown) handler(vk, shift);
+    if (auto handler = button->KeyDown) handler(vk, shift);
+    if (focusedControl() != c || moveFocusByKey(vk, shift)) return;
+    if (vk == vk::Space && !(shift & 6))
+      if (auto click = button->Click) click();
     return;
   }
+  // A text box's KeyDown sees Tab before the focus goes on, as a button's does.
+  if (c && c->Kind != ControlKind::TextBox && moveFocusByKey(vk, shift)) return;
   if (c && c->Kind == ControlKind::CheckBox) {
     if (vk != vk::Space || (shift & 6)) return;
     auto* box = static_cast<CheckBox*>(c);
@@ -521,7 +528,7 @@ void SimDesktop::typeIntoFocus(int vk, int shift) {
     auto handler = box->KeyDown;
     handler(vk, shift);
   }
-  if (focusedControl() != c) return;
+  if (focusedControl() != c || moveFocusByKey(vk, shift)) return;
   if (vk == vk::Back) {
     std::string t = box->Text();
     // One character off, whole: a UTF-8 sequence goes as one.
@@ -532,6 +539,30 @@ void SimDesktop::typeIntoFocus(int vk, int shift) {
   }
   if (shift & 6) return;  // Ctrl and Alt chords type nothing
   if (const char ch = typedCharacter(vk, (shift & 1) != 0)) box->setText(box->Text() + ch);
+}
+
+bool SimDesktop::moveFocusByKey(int vk, int shift) {
+  Control* from = focusedControl();
+  if (!from || focusForm_->NeverActivates) return false;
+  const bool button =
+      from->Kind == ControlKind::CommandButton || from->Kind == ControlKind::CheckBox;
+  bool forward = true;
+  if (vk == vk::Tab && !(shift & 6))
+    forward = !(shift & 1);
+  else if (button && (vk == vk::Up || vk == vk::Left))
+    forward = false;
+  else if (!(button && (vk == vk::Down || vk == vk::Right)))
+    return false;
+  std::vector<Control*> chain;
+  focusForm_->forEachControl([&](Control& c) {
+    const bool takes = takesFocusOnPress(c) || c.Kind == ControlKind::CommandButton;
+    if (&c == from || (takes && effectivelyVisible(c) && c.Enabled)) chain.push_back(&c);
+  });
+  const auto at = std::find(chain.begin(), chain.end(), from);
+  if (at == chain.end()) return true;
+  const std::size_t n = chain.size(), i = static_cast<std::size_t>(at - chain.begin());
+  focus_ = chain[(forward ? i + 1 : i + n - 1) % n];
+  return true;
 }
 
 void SimDesktop::keyIntoList(ListBox& list, int vk, int shift) {

@@ -109,9 +109,13 @@ class SimDesktop : public Desktop {
   // a text box, a check box or a list gives it the focus. A key going down reaches the
   // focused text box: its KeyDown runs, and the character the key types on a US keyboard
   // (letters, digits, the blank and the punctuation keys, with Shift) is added to its text;
-  // Backspace takes the last character off. Space ticks or unticks a focused check box,
-  // and the arrows, Home, End and a letter pick another entry of a focused list, each then
-  // running the control's click event, as the real controls do.
+  // Backspace takes the last character off. Space ticks or unticks a focused check box
+  // and presses a focused button, and the arrows, Home, End and a letter pick another entry
+  // of a focused list, each then running the control's click event, as the real controls
+  // do. Tab goes on to the next control of the window that takes the focus (a text box, a
+  // list, a check box, a button), in the order they were added and round from the last to
+  // the first, and Shift+Tab back; so do the arrows on a button or a check box. A button
+  // that only parks the focus takes no key at all.
   Control* focusedControl() const;
   // The active window: the one shown or brought to the front last that may take the focus,
   // or the one the user pressed a button on (nullptr after a press on the bare desktop).
@@ -209,6 +213,9 @@ class SimDesktop : public Desktop {
   void typeIntoFocus(int vk);
   void typeIntoFocus(int vk, int shift);
   void keyIntoList(ListBox& list, int vk, int shift);
+  // Tab and Shift+Tab on any focused control, and an arrow on a focused button or check
+  // box, hand the focus on as the real controls do: true when the key was such a key.
+  bool moveFocusByKey(int vk, int shift);
   EventTime eventTimeNow() const {
     return static_cast<EventTime>(clock_.now()) + eventClockOffset_;
   }

@@ -7,7 +7,13 @@ where the page was clicked, the blank between them; the options the program writ
 is ended (SIGTERM) still hold degrees and the unticked box: the Up did not pick "rad" again
 and the blank did not tick the box.
 
-Usage: test_controls_focus.py BINARY"""
+With "tab": rows of a click on the page, then Tab (or Shift+Tab) pressed one to four
+times, Space, the arrows and a letter. No key reaches a control of the window: no box
+opens (Tab then Space clicked the F8 button), the options line the program started with
+is the one it writes at its end (nothing ticked, unticked, picked or bound), and each
+row's letter is placed on the page.
+
+Usage: test_controls_focus.py BINARY [tab]"""
 
 import os
 import re
@@ -79,7 +85,76 @@ def main(binary):
     e2e.passed("keys typed on the page changed no setting")
 
 
+# Every setting the options line keeps, none of them the program's default: bindings of
+# F8, F9 and F10, Round off, degrees, no computing after "=".
+OPTIONS = b"1016|0|1012|0|1013|1|0|1|0"
+
+
+def shown_windows(d, p):
+    """The program's windows that the screen shows."""
+    out = d.run(["xdotool", "search", "--onlyvisible", "--pid", str(p.proc.pid)],
+                check_rc=False)
+    return set(out.decode().split())
+
+
+def placed_letters(p):
+    """The letters the program's account placed, in order."""
+    found = []
+    for path in p.traces:
+        if os.path.exists(path):
+            with open(path, encoding="utf-8", errors="replace") as f:
+                found += re.findall(r'^\d+ place \d+ "([a-z])" at', f.read(), re.M)
+    return found
+
+
+def tab_keys(binary):
+    d = e2e.Display(window_manager=True)
+    p = e2e.Program(binary, d, options=OPTIONS)
+    win, client, start = scr.ready(d, p)
+    x, y, _, _ = client
+    # The value of sin30= shows Round and the angle unit beside it, in the focus chain.
+    e2e.click(d, (x + 100, y + 200))
+    time.sleep(0.3)
+    d.xdotool("type", "--delay", "120", "sin30=")
+    scr.wait_pointer(d, lambda q: q[0] > x + 195, "the value 0,5 typed behind the sign")
+    e2e.settled(d)
+    windows = shown_windows(d, p)
+    typed = len(placed_letters(p))  # those of sin
+    e2e.check(str(win) in windows, "the window %s is not among %s" % (win, windows))
+    rows = [("Tab", k) for k in range(1, 5)] + [("shift+Tab", k) for k in range(1, 3)]
+    for i, (key, times) in enumerate(rows):
+        letter = "abcdef"[i]
+        e2e.click(d, (x + 100, y + 260 + 40 * i))
+        time.sleep(0.3)
+        for _ in range(times):
+            d.xdotool("key", key)
+            time.sleep(0.1)
+        for k in ("space", "Down", "Up", "Right", "Left", "space", letter):
+            d.xdotool("key", k)
+            time.sleep(0.12)
+        e2e.wait_for(lambda: placed_letters(p)[-1:] == [letter], 5,
+                     "the %s typed after %s x%d on the page" % (letter, key, times),
+                     lambda: "the account placed %s" % (placed_letters(p),))
+        e2e.settled(d)
+        now = shown_windows(d, p)
+        e2e.check(now == windows, "after a click on the page, %s x%d, Space and the arrows "
+                  "the program shows the windows %s, not %s: a box opened"
+                  % (key, times, sorted(now), sorted(windows)))
+    e2e.check(placed_letters(p)[typed:] == list("abcdef"),
+              "the letters placed after sin: %s" % (placed_letters(p)[typed:],))
+
+    p.proc.send_signal(signal.SIGTERM)
+    rc = p.wait_exit(10)
+    e2e.check(rc == 0, "exit status %s:\n%s" % (rc, p.output()))
+    e2e.check(p.options() == OPTIONS, "the options line went from %r to %r: a key typed on "
+              "the page reached a control of the window" % (OPTIONS, p.options()))
+    e2e.passed("Tab, Shift+Tab, Space and the arrows typed on the page reached no control")
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) == 3 and sys.argv[2] == "tab":
+        tab_keys(sys.argv[1])
+    elif len(sys.argv) == 2:
+        main(sys.argv[1])
+    else:
         sys.exit(__doc__)
-    main(sys.argv[1])

@@ -1,9 +1,10 @@
 """A laptop's screen under a window manager: the window, taller than the screen as made,
-starts inside it (moved and sized to the work area), Down held 3 s leaves the insertion point
-where the screen shows it and the x typed there stands wholly on the page, clear of the lower
-border frame, and the on-screen keyboard opens whole on the screen, its Paste row included.
-On a screen the window fits (1920x1080) it keeps its place, and the x typed after Down held
-stands wholly on the page all the same.
+starts inside it (moved and sized to the work area), with both help lines at the foot of
+its panel on the screen, Down held 3 s leaves the insertion point where the screen shows it
+and the x typed there stands wholly on the page, clear of the lower border frame, and the
+on-screen keyboard opens whole on the screen, its Paste row included. On a screen the window
+fits (1920x1080) it keeps its place, and the x typed after Down held stands wholly on the
+page all the same.
 
 Usage: test_small_screen.py BINARY WIDTHxHEIGHT"""
 
@@ -37,6 +38,25 @@ def is_white(rgb):
     return min(rgb) > 200
 
 
+def help_lines(shot, client):
+    """The rows (first, last) of the lines of light text at the foot of the panel, in the
+    client area: the columns where both help lines begin, left of the page buttons, below
+    the fraction hints."""
+    x, y, _, h = client
+    left = x + e2e.panel_left(client)
+    x0, x1 = round(left + 9), round(left + 56)
+    lit = [row for row in range(y + (120 + 6480 + 2160) // 15, y + h)
+           if shot.points((x0, row, x1, row), lambda rgb: min(rgb) > 160)]
+    lines = []
+    for row in lit:
+        if lines and row - lines[-1][1] <= 1:
+            lines[-1][1] = row
+        else:
+            lines.append([row, row])
+    # A text line, whole: more than a rule's few rows, and a dark row below it.
+    return [tuple(r) for r in lines if r[1] - r[0] >= 5 and r[1] < y + h - 1]
+
+
 def main(binary, size):
     sw, sh = (int(v) for v in size.split("x"))
     d = e2e.Display(window_manager=True, size=(sw, sh))
@@ -66,6 +86,13 @@ def main(binary, size):
     scr.wait_pointer(d, lambda q: q == start, "the pointer on the writing position %s"
                      % (start,), timeout=10)
     e2e.wait_for(lambda: d.cursor() == scr.PAGE_CURSOR, 10, "the start-up's 1 s step")
+    # "Copy и пресмятане ..." and "Двоен клик ..." above the lower border frame.
+    shot, lines = scr.shot_until(d, p.folder, "small_screen_help_lines",
+                                 lambda sh: (lambda f: f if len(f) == 2 else None)(
+                                     help_lines(sh, (x, y, w, h))))
+    e2e.check(lines, "%d help lines whole on the %dx%d screen, not 2: %s (%s)"
+              % (len(help_lines(shot, (x, y, w, h))), sw, sh, help_lines(shot, (x, y, w, h)),
+                 shot.path))
 
     # Down held 3 s: the insertion point stops at the page's lower edge.
     d.xdotool("keydown", "Down")

@@ -185,6 +185,42 @@ TEST_F(DesktopTest, AFocusedButtonReportsEnterAndSpacePressesIt) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A button that only parks the focus keeps it whatever key reaches it: Tab, Shift+Tab and
+// the arrows do not hand it on to the window's other controls, and Space does not press it.
+TEST_F(DesktopTest, AParkingButtonKeepsTheFocusFromEveryKey) {
+  CommandButton sink("Sink"), other("Other");
+  CheckBox box("Box");
+  sink.ParksFocus = true;
+  int clicks = 0;
+  for (Control* c : std::initializer_list<Control*>{&other, &box, &sink}) {
+    c->Left = 150;
+    c->Top = 150 + 450 * static_cast<double>(f.layers().size());
+    c->Width = 975;
+    c->Height = 375;
+    c->Click = [&] { ++clicks; };
+    f.add(*c);
+  }
+  box.Value = 1;
+  const auto unload = unloadFirst();
+  desktop.run([&] {
+    desktop.showForm(f);
+    desktop.bringToFront(f);
+    desktop.setFocus(f, sink);
+  });
+  ASSERT_TRUE(waitExposed(widgetOf(f)));
+  QWidget* parked = widgetOf(sink);
+  ASSERT_EQ(QApplication::focusWidget(), parked);
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up,
+                      Qt::Key_Left, Qt::Key_Space, Qt::Key_Return, Qt::Key_A}) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(QApplication::focusWidget(), parked) << "after key " << key;
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), parked);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(box.Value, 1);
+}
+
 // A box whose text the program sets shows it from its start, however long it is (a result
 // wider than the box keeps its sign); what the user types stays where the caret is.
 TEST_F(DesktopTest, ATextTheProgramSetsShowsFromItsStart) {

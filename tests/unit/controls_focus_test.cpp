@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,74 @@ TEST(KeysForTheFormula, NeverChangeASettingOrTheExpressionLine) {
     if (c.keys.front() != vk::Up && c.keys.front() != vk::Space) {
       EXPECT_EQ(u.p().SymbolCount, before + static_cast<int>(c.keys.size()));
     }
+  }
+}
+
+// What a key may change besides the formula: the settings the options line keeps, the
+// boxes and windows shown, and where the keyboard focus is.
+struct Settings {
+  std::string f8Code, f8Shift, f9Code, f9Shift, f10Code, f10Shift;
+  int round, angleUnit, afterEquals;
+  std::size_t boxes, shown;
+  std::string focus;
+  bool operator==(const Settings&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Settings& s) {
+  return out << "F8 " << s.f8Code << "/" << s.f8Shift << ", F9 " << s.f9Code << "/" << s.f9Shift
+             << ", F10 " << s.f10Code << "/" << s.f10Shift << ", Round " << s.round
+             << ", angle unit " << s.angleUnit << ", compute after = " << s.afterEquals << ", "
+             << s.boxes << " boxes, " << s.shown << " windows shown, focus on " << s.focus;
+}
+
+Settings settingsOf(ValueShown& u) {
+  Program& p = u.p();
+  return {p.HotkeyF8Code,
+          p.HotkeyF8Shift,
+          p.HotkeyF9Code,
+          p.HotkeyF9Shift,
+          p.HotkeyF10Code,
+          p.HotkeyF10Shift,
+          u.w().Check1.Value.get(),
+          u.w().Gradusi.ListIndex.get(),
+          u.w().Check3.Value.get(),
+          u.desk().messageBoxCalls.size() + u.desk().choiceBoxCalls.size() +
+              u.desk().fileDialogCalls.size(),
+          u.desk().shownForms().size(),
+          u.desk().focusedControl() ? u.desk().focusedControl()->Name : "nothing"};
+}
+
+// Tab and Shift+Tab, as often as a user may press them, then Space and the arrows, typed
+// on the page after a click there: the focus stays parked, so none of them reaches a
+// button, a check box or the angle unit's list of the window, and the letters typed after
+// them still go into the formula.
+TEST(KeysForTheFormula, TabNeverTakesTheFocusToTheWindowsControls) {
+  struct Row {
+    bool back;  // Shift+Tab
+    int tabs;
+  };
+  std::vector<Row> rows;
+  for (int k = 1; k <= 8; ++k) rows.push_back({false, k});
+  for (int k = 1; k <= 4; ++k) rows.push_back({true, k});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.back ? "Shift+Tab " : "Tab ") + std::to_string(row.tabs));
+    ValueShown u;
+    u.clickPage();
+    ASSERT_EQ(u.desk().focusedControl(), &u.w().Command63);
+    const Settings before = settingsOf(u);
+    if (row.back) u.desk().userKeyDown(vk::LShift);
+    for (int k = 0; k < row.tabs; ++k) u.typeKeys({vk::Tab});
+    if (row.back) u.desk().userKeyUp(vk::LShift);
+    u.typeKeys({vk::Space, vk::Down, vk::Up, vk::Right, vk::Left, vk::Space});
+    u.advance(500);
+    EXPECT_EQ(settingsOf(u), before);
+    const int placed = u.p().SymbolCount;
+    u.typeKeys({'X', 'Y'});
+    u.advance(500);
+    EXPECT_EQ(settingsOf(u), before);
+    ASSERT_EQ(u.p().SymbolCount, placed + 2);
+    EXPECT_EQ(u.w().Label3[placed + 1].Caption.get(), "x");
+    EXPECT_EQ(u.w().Label3[placed + 2].Caption.get(), "y");
   }
 }
 

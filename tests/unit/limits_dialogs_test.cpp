@@ -213,6 +213,25 @@ TEST(LimitsDialogs, SubmitBuildsTheLimitItems) {
   }
 }
 
+// Tab goes from the upper limit's box to the lower one's, and Shift+Tab back, as in any
+// dialog: the focus parked on the main window does not keep the dialog's own Tab from it.
+TEST(LimitsDialogs, TabGoesFromTheUpperBoxToTheLower) {
+  for (int dialog : {1, 2}) {
+    SCOPED_TRACE(dialog);
+    PaletteUser u;
+    LimitsDialogForm& f = open(u, dialog);
+    u.clickIn(f, f.Text1);
+    u.typeKeys({'1', vk::Tab, '0'});
+    EXPECT_EQ(f.Text1.Text(), "1");
+    EXPECT_EQ(f.Text2.Text(), "0");
+    EXPECT_EQ(u.desk().focusedControl(), &f.Text2);
+    u.desk().userKeyDown(vk::LShift);
+    u.typeKeys({vk::Tab});
+    u.desk().userKeyUp(vk::LShift);
+    EXPECT_EQ(u.desk().focusedControl(), &f.Text1);
+  }
+}
+
 // The user opens the integral dialog, types 1 and 0 into its boxes and presses Enter: the
 // sign stands at the insertion point with the limits small above and below it, nothing
 // typed into the dialog reached the page, and F8 reopens the dialog.

@@ -101,6 +101,58 @@ TEST_F(SimFocus, TheFocusGoesWithAHiddenControlOrWindow) {
   EXPECT_EQ(desktop.focusedControl(), nullptr);
 }
 
+// Tab and Shift+Tab go round the window's controls that take the focus, in the order they
+// were added; the arrows do on a button, and Space presses it. A button that only parks
+// the focus takes no key: it keeps the focus and is never pressed.
+TEST_F(SimFocus, TabAndTheArrowsHandTheFocusOnButNotFromAParkingButton) {
+  CommandButton sink("Sink");
+  sink.ParksFocus = true;
+  TextBox second("Second");
+  Label label("Label");
+  dialog.add(label);
+  dialog.add(second);
+  dialog.add(sink);
+  int clicks = 0, sinkClicks = 0, sinkKeys = 0;
+  dialog.Button.Click = [&] { ++clicks; };
+  sink.Click = [&] { ++sinkClicks; };
+  sink.KeyDown = [&](int, int) { ++sinkKeys; };
+  const auto focusName = [&] {
+    const Control* c = desktop.focusedControl();
+    return std::string(c ? c->Name : "nothing");
+  };
+  desktop.setFocus(dialog, dialog.Box);
+  std::vector<std::string> seen;
+  for (int k = 0; k < 4; ++k) {
+    press(vk::Tab);
+    seen.push_back(focusName());
+  }
+  // Into the parking button, and no further; the box's KeyDown saw the Tab first.
+  EXPECT_EQ(seen, (std::vector<std::string>{"Button", "Second", "Sink", "Sink"}));
+  EXPECT_EQ(dialog.keys, (std::vector<std::pair<int, int>>{{vk::Tab, 0}}));
+  desktop.setFocus(dialog, dialog.Button);
+  press(vk::Space);
+  EXPECT_EQ(clicks, 1);
+  press(vk::Down);
+  EXPECT_EQ(focusName(), "Second");
+  desktop.setFocus(dialog, dialog.Button);
+  press(vk::Up);
+  EXPECT_EQ(focusName(), "Box");
+  desktop.userKeyDown(vk::LShift);
+  press(vk::Tab);  // round from the first to the last
+  desktop.userKeyUp(vk::LShift);
+  EXPECT_EQ(focusName(), "Sink");
+
+  desktop.userKeyDown(vk::LShift);
+  press(vk::Tab);
+  desktop.userKeyUp(vk::LShift);
+  for (int vk : {vk::Tab, vk::Up, vk::Down, vk::Left, vk::Right, vk::Space, vk::Return, int{'A'}})
+    press(vk);
+  EXPECT_EQ(focusName(), "Sink");
+  EXPECT_EQ(sinkClicks, 0);
+  EXPECT_EQ(sinkKeys, 0);
+  EXPECT_EQ(clicks, 1);
+}
+
 // Enter in the box may hide the window: the key types nothing after that.
 TEST_F(SimFocus, AKeyDownThatHidesItsWindowEndsTheKey) {
   desktop.setFocus(dialog, dialog.Box);

@@ -2,9 +2,11 @@
 // position and the pointer follow the window's moves once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui_fixture.h"
 
@@ -14,6 +16,7 @@ namespace {
 constexpr double kPanelWidth = 4815;
 
 struct Layout : Ui {
+  using Ui::Ui;
   // Every control's size, as a window system would be asked to apply it.
   void expectNoNegativeSize() {
     w().forEachControl([](Control& c) {
@@ -185,6 +188,87 @@ TEST(WindowLayout, MinimisingAndRestoringRepeatedlyLosesNothing) {
   u.desk().userResizeForm(w, width, height);
   EXPECT_EQ(w.Frame5.Width, page);
   u.expectSameRelative(u.relative(), before);
+}
+
+// The lower tool frame's controls, each with its top and bottom (twips in the frame; a
+// line by its ends), in registration order.
+struct Span {
+  std::string name;
+  double top, bottom;
+};
+std::vector<Span> lowerFrame(const MainWindow& w) {
+  std::vector<Span> spans;
+  w.forEachControl([&](Control& c) {
+    if (c.Container != &w.Frame2) return;
+    if (c.Kind == ControlKind::Line) {
+      const auto& l = static_cast<const Line&>(c);
+      spans.push_back({c.Name, std::min(l.Y1, l.Y2), std::max(l.Y1, l.Y2)});
+    } else {
+      spans.push_back({c.Name + std::to_string(c.Index), c.Top, c.Top + c.Height});
+    }
+  });
+  return spans;
+}
+
+// How far the second help line stands above the lower border frame.
+double helpLineClearance(const MainWindow& w) {
+  double left = 0, top = 0;
+  absolutePosition(w.Label16, left, top);
+  return w.Label18.Top - top;
+}
+
+// On a laptop's screen the window is lower than it was made, and the lower border frame
+// follows its height as the page does: the lower tool frame's rows move up so that the two
+// help lines still stand above that frame, as far as in the window as made, and no control
+// comes onto another it stood clear of. A window as high as it was made has them where
+// they were made.
+TEST(WindowLayout, TheHelpLinesStayAboveTheLowerBorderFrameOfALowerWindow) {
+  Layout made;
+  const std::vector<Span> madeSpans = lowerFrame(made.w());
+  const double madeClearance = helpLineClearance(made.w());
+  struct Case {
+    const char* name;
+    PointPx screen;
+    std::function<void(Layout&)> act;
+    bool helpLinesFit;
+  } cases[] = {
+      {"1366x768", {1366, 768}, [](Layout&) {}, true},
+      {"1024x768", {1024, 768}, [](Layout&) {}, true},
+      {"resized 30 px lower",
+       {1280, 1024},
+       [](Layout& u) { u.desk().userResizeForm(u.w(), u.w().Width, u.w().Height - 450); },
+       true},
+      {"1366x768, then as high as made",
+       {1366, 768},
+       [&](Layout& u) { u.desk().userResizeForm(u.w(), u.w().Width, made.w().Height); },
+       true},
+      {"resized far lower than the rows have room for",
+       {1280, 1024},
+       [](Layout& u) { u.desk().userResizeForm(u.w(), u.w().Width, 7000); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Layout u(false, c.screen);
+    c.act(u);
+    const std::vector<Span> spans = lowerFrame(u.w());
+    ASSERT_EQ(spans.size(), madeSpans.size());
+    if (c.helpLinesFit) {
+      EXPECT_GE(helpLineClearance(u.w()), madeClearance);
+    }
+    for (size_t i = 0; i < spans.size(); ++i) {
+      const Span& a = spans[i];
+      EXPECT_LE(a.top, madeSpans[i].top) << a.name << " moved down";
+      if (u.w().Height >= made.w().Height) {
+        EXPECT_EQ(a.top, madeSpans[i].top) << a.name;
+      }
+      for (size_t j = 0; j < spans.size(); ++j) {
+        if (madeSpans[j].top < madeSpans[i].bottom) continue;  // not wholly below a as made
+        EXPECT_GE(spans[j].top, a.bottom) << spans[j].name << " came onto " << a.name;
+      }
+    }
+    EXPECT_EQ(u.w().Check3.Top, made.w().Check3.Top);  // the first row stays
+  }
 }
 
 }  // namespace
