@@ -62,17 +62,6 @@ std::vector<std::string> OwnFiles::recoveryNames() const {
 
 namespace {
 
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool startsEnds(const std::string& name, std::string_view start, std::string_view end) {
   return name.size() >= start.size() + end.size() && name.compare(0, start.size(), start) == 0 &&
          name.compare(name.size() - end.size(), end.size(), end) == 0;

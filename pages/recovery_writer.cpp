@@ -28,17 +28,6 @@ bool stillTheFile(Files& files, const std::string& at, const KeptFile& kept) {
 
 namespace {
 
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A record is small: a line for each removal under way.
 constexpr std::uintmax_t kRecordMaxBytes = 1 << 20;
 

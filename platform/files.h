@@ -222,5 +222,8 @@ std::string stateLockPath(const std::string& stateFolder, const std::string& pro
 
 // Joins a folder and a file name with one separator.
 std::string joinPath(const std::string& folder, const std::string& name);
+// The folder a path names a file in ("." for a bare name), and the file's name in it.
+std::string folderOf(const std::string& path);
+std::string nameOf(const std::string& path);
 
 }  // namespace kel

@@ -61,10 +61,15 @@ def asks_and_keeps(d, p, win, mine, shot):
     e2e.check(kept == mine, "%s holds %r, not the pages %r" % (RECOVERY, kept, mine))
 
 
-def other_run_save(binary):
+def shared_file():
+    """p.txt in a folder of its own, outside every program folder (removed at the end)."""
     shared = tempfile.mkdtemp(prefix="kelvarin-e2e-shared-")
     e2e._folders.append(shared)
-    path = os.path.join(shared, "p.txt")
+    return os.path.join(shared, "p.txt")
+
+
+def other_run_save(binary):
+    path = shared_file()
     da = e2e.Display(window_manager=True)
     a = e2e.Program(binary, da)
     db = e2e.Display(window_manager=True)
@@ -93,9 +98,7 @@ def other_run_save(binary):
 
 
 def time_put_back(binary):
-    shared = tempfile.mkdtemp(prefix="kelvarin-e2e-shared-")
-    e2e._folders.append(shared)
-    path = os.path.join(shared, "p.txt")
+    path = shared_file()
     d = e2e.Display(window_manager=True)
     p = e2e.Program(binary, d)
     win = typed_and_saved(d, p, ui.AB_PLUS_1, path)
