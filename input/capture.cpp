@@ -354,6 +354,20 @@ bool Input::EarlierInputToStand(EventTime pressed) {
   const auto before = [pressed](EventTime t) {
     return pressed == 0 || t == 0 || !cameAfter(t, pressed);
   };
+  // Keys pressed before it go in now, in press order, also one still held: a click waited
+  // until every key held at its press was let go (2 s with a key held 2 s, as long with one
+  // that types nothing). Each is played as it was pressed, and its release queues nothing
+  // more. While a limits dialog has the keys, they stay where they are; a mouse button (the
+  // pop-up's right button) acts at its release, and what was pressed after it waits for it.
+  if (p.BoundsQueueState == 0) {
+    while (!p.CapturedKeys.empty() && before(p.CapturedKeys.front().time) &&
+           !WaitsForClick(p.CapturedKeys.front().time)) {
+      const CapturedKey key = p.CapturedKeys.front();
+      if (key.code == vk::RButton || key.code == vk::MButton) break;
+      p.CapturedKeys.pop_front();
+      queueReleasedKey(key);
+    }
+  }
   // A palette click to be dispatched, a value being typed behind its sign, the step a
   // placement started (a key's end of an upper index and its undo step; with it the hold
   // of an Enter or a Home).

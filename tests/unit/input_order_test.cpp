@@ -173,5 +173,44 @@ TEST(InputOrder, KeysTypedBetweenTwoClicksGoWhereTheFirstPutTheInsertionPoint) {
   }
 }
 
+// A key held down when the user clicks on the page: a key that types something goes in
+// where it was pressed, in front of the click, but holds the click no longer than until that
+// press is played (the click waited for its release, 2 s later); a key that types nothing
+// holds it no longer either.
+TEST(InputOrder, AKeyHeldOverAClickHoldsItOnlyUntilItsPressIsPlayed) {
+  struct Case {
+    int key;
+    std::vector<std::string> page;  // after C, typed after the click
+  } cases[] = {{'A', {"b", "a", "c"}}, {vk::F1, {"b", "c"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "key " << c.key);
+    OnThePage u;
+    u.typeKeys({'B'});
+    u.advance(300);
+    const Label& b = u.w().Label3[1];
+    const double behindB = b.Left + b.Width;
+    const PointPx clicked = u.screenOf(5000, 6000);
+    u.moveTo(clicked);
+    u.advance(100);
+    u.desk().userKeyDown(c.key);
+    u.advance(100);
+    u.desk().userButtonDown(vk::LButton);
+    u.advance(10);
+    u.desk().userButtonUp(vk::LButton);
+    u.advance(200);
+    EXPECT_EQ(u.insertionPoint(), clicked) << "the click waits for the held key";
+    u.advance(1800);
+    u.desk().userKeyUp(c.key);
+    u.advance(300);
+    u.typeKeys({'C'});
+    u.advance(300);
+    ASSERT_EQ(placed(u), c.page);
+    if (c.key == 'A') {
+      EXPECT_DOUBLE_EQ(u.w().Label3[2].Left, behindB);
+    }
+    EXPECT_DOUBLE_EQ(u.w().Label3[u.p().SymbolCount].Left, u.p().surface.InsertXFor(clicked.x));
+  }
+}
+
 }  // namespace
 }  // namespace kel::test
