@@ -73,7 +73,7 @@ void Input::captureKeyPresses() {
     if (k.vk == vk::LButton) {
       leftPress_ = k.time;
       // The click that waits was found down before its press was reported: this is it.
-      if (clickWaiting_ && clickPress_ == 0) clickPress_ = lastPagePress_ = k.time;
+      if (clickWaiting_ && clickPress_ == 0) clickPress_ = k.time;
       typed = false;
     } else if (k.vk != vk::RButton && k.vk != vk::MButton && !clickWaiting_) {
       typed = true;
@@ -340,10 +340,10 @@ void Input::LimitsStand() {
 
 EventTime Input::PagePressTime() const {
   if (rereadPlaces_.press) return rereadPlaces_.time;
-  // The capture may have read the press before the page's own event came; a press no newer
-  // than the last click's is that click's, and the new one is still to be reported.
-  if (leftPress_ != 0 && (lastPagePress_ == 0 || cameAfter(leftPress_, lastPagePress_)))
-    return leftPress_;
+  // The capture may have read the press before the page's own event came: a press newer
+  // than the last the windows reported. Else neither has come yet.
+  const EventTime reported = p.desktop.buttonPressTime();
+  if (leftPress_ != 0 && reported != 0 && cameAfter(leftPress_, reported)) return leftPress_;
   return 0;
 }
 
@@ -392,7 +392,6 @@ bool Input::WaitsForClick(EventTime pressed) const {
 bool Input::ClickWaitsForEarlierInput() {
   if (ClicksWait()) return true;
   const EventTime pressed = PagePressTime();
-  if (pressed != 0) lastPagePress_ = pressed;
   if (!EarlierInputToStand(pressed)) return false;
   p.note("click-waits", "pressed", pressed);
   clickWaiting_ = true;

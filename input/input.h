@@ -156,7 +156,7 @@ class Input {
   // click still to be dispatched, or a click that waits for the input before it.
   bool WaitsForClick(EventTime pressed) const;
   // When the left button went down for the click under way on the page: as the page reported
-  // it, or as the capture read it before the page's own event came; 0 when neither has come
+  // it, or as the capture read it before the windows reported it; 0 when neither has come
   // (then every input reported so far was pressed before it).
   EventTime PagePressTime() const;
   // Whether a click on the page now only waits: for a limits dialog's limits, or for the
@@ -274,9 +274,8 @@ class Input {
   bool clickWaiting_ = false;
   EventTime clickPress_ = 0;
   std::vector<std::function<void()>> waitingClicks_;
-  // The left button's last press the capture read, and the press of the last click on the
-  // page the rule was asked about (a press no newer than that is no new click).
-  EventTime leftPress_ = 0, lastPagePress_ = 0;
+  // The left button's last press the capture read.
+  EventTime leftPress_ = 0;
   // Keys down when a dialog stopped taking keys whose press is still to come.
   std::array<bool, 256> dialogPressesToCome_{};
 };

@@ -128,8 +128,8 @@ void Input::Timer1_Timer() {
   if (next < 0 || next >= w.List1.ListCount() || next >= w.List2.ListCount()) return;
   // What the items played so far started comes before the next key or click the user
   // pressed: an after-placement step (the end of an upper index, the undo step) that is due
-  // runs before such an item is played, at any typing speed. The player ticks before it at
-  // the same moment, and played the next key's item first. A step given longer on purpose
+  // runs before such an item is played, at any typing speed (the player ticks first when
+  // both are due, and played the next key's item before the step). A step given longer on purpose
   // (an Enter's) holds the queue only where its key holds it (BusyFlag). What an item
   // queued itself goes on before its step, as it always did, and so do the program's own
   // items (a result typed, limits), which no press made.
