@@ -102,7 +102,7 @@ void App::Frame5_MouseDown(int button, int, double x, double y) {
   if (button == 1) p.input.PagePressed(at);
   // While a limits dialog's limits are placed, or what the user did before this press is
   // still to be placed, the point the click gives waits for them.
-  if (p.input.ClickWaitsForEarlierInput(p.desktop.inputEventTime())) {
+  if (p.input.ClickWaitsForEarlierInput()) {
     p.input.DeferClick(at, at);
     return;
   }

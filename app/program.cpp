@@ -118,6 +118,15 @@ void Program::wireEvents() {
   w.Command74.Click = [this] { evaluation.Command74_Click(); };
   // ---
   pages.WireEvents();  // pages: undo, the page buttons, clear all, the page files
+
+  // Undo and Redo act on what the keys typed before them placed: they wait for it, as a
+  // click on the page does (the second of two Undo clicks with a key typed between them
+  // took back that key and the change before it).
+  for (CommandButton* b : {&w.Command69, &w.Command70, &Form8.Command69, &Form8.Command70}) {
+    b->Click = [this, click = b->Click] {
+      if (click) input.ClickAfterEarlierInput(click);
+    };
+  }
 }
 
 void Program::start() {

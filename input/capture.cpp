@@ -2,6 +2,8 @@
 #include <array>
 #include <deque>
 #include <exception>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
@@ -15,10 +17,6 @@ constexpr int kPollIntervalMs = 20;
 // While the left Ctrl key is held the poll looks only once a second.
 constexpr int kCtrlHeldPollIntervalMs = 1000;
 constexpr int kReleaseCheckIntervalMs = 50;
-// A poll or a release check this much later than due (a loaded machine left the program
-// waiting) may bring keys together that ticks on time would have queued one by one.
-constexpr Millis kLateInputMs = 10;
-
 constexpr int kUpperIndexDropPx = 13;
 constexpr int kLowerIndexRisePx = 8;
 
@@ -41,7 +39,6 @@ bool isCapturedPress(int vk) {
 // --- the poll ----------------------------------------------------------------------------
 
 void Input::Timer0_Timer() {
-  if (p.Form1.Timer0.lateBy() > kLateInputMs) lateSinceReleaseCheck_ = true;
   p.Form1.Timer0.setInterval(kPollIntervalMs);
   // What depends on a key being held (the left Ctrl, Space, the arrows) is looked at key
   // by key; the left button is the click detector's, the generic Shift and Ctrl and the
@@ -75,6 +72,8 @@ void Input::captureKeyPresses() {
     // click has taken effect.
     if (k.vk == vk::LButton) {
       leftPress_ = k.time;
+      // The click that waits was found down before its press was reported: this is it.
+      if (clickWaiting_ && clickPress_ == 0) clickPress_ = k.time;
       typed = false;
     } else if (k.vk != vk::RButton && k.vk != vk::MButton && !clickWaiting_) {
       typed = true;
@@ -176,26 +175,15 @@ void Input::Timer00_Timer() {
     p.BoundsQueueState = 0;
     dialogPressesToCome_.fill(false);
   }
-  // Keys released between two checks on time share the undo step of the first of them, as
-  // the design has it. After a late check, or a late poll since the last check, nobody can
-  // tell when each key was let go: each key found is a change of its own (one more Undo
-  // at worst, never a letter the user did not undo).
-  const bool late = lateSinceReleaseCheck_ || w.Timer00.lateBy() > kLateInputMs;
-  lateSinceReleaseCheck_ = false;
-  const int before = w.List1.ListCount();
   // In press order: a key released while an earlier one is still held waits for it.
   while (!p.CapturedKeys.empty()) {
     const CapturedKey key = p.CapturedKeys.front();
-    // Pressed after a click whose request is still to be dispatched: queued behind it.
-    if (dispatchPress_ != 0 && w.Timer6.Enabled() && key.time != 0 &&
-        cameAfter(key.time, dispatchPress_))
-      break;
+    // Pressed after a click that is still to act: queued behind what it queues.
+    if (WaitsForClick(key.time)) break;
     const int state = Gore(key.code);
     if (state != 1 && state != 0) break;  // still held: queued at its release
     p.CapturedKeys.pop_front();
-    const int queued = w.List1.ListCount();
     queueReleasedKey(key);
-    if (late && queued > before && w.List1.ListCount() > queued) QueueAsOwnStep(queued);
   }
   if (clickWaiting_) releaseWaitingClick();
 }
@@ -351,20 +339,61 @@ void Input::LimitsStand() {
   applyDeferredClick();
 }
 
-bool Input::ClickWaitsForEarlierInput(EventTime pressed) {
-  if (ClicksWait()) return true;
+EventTime Input::PagePressTime() const {
+  if (rereadPlaces_.press) return rereadPlaces_.time;
+  // The capture may have read the press before the page's own event came: a press newer
+  // than the last the windows reported. Else neither has come yet.
+  const EventTime reported = p.desktop.buttonPressTime();
+  if (leftPress_ != 0 && reported != 0 && cameAfter(leftPress_, reported)) return leftPress_;
+  return 0;
+}
+
+bool Input::EarlierInputToStand(EventTime pressed) {
   MainWindow& w = p.Form1;
   // What the user typed before the press and the program has not seen yet.
   if (w.Timer0.Enabled()) captureKeyPresses();
-  if (pressed == 0) pressed = leftPress_;
   const auto before = [pressed](EventTime t) {
     return pressed == 0 || t == 0 || !cameAfter(t, pressed);
   };
-  bool earlier = w.Timer6.Enabled() || w.Timer12.Enabled();
-  for (const CapturedKey& k : p.CapturedKeys) earlier = earlier || before(k.time);
+  // Keys pressed before it go in now, in press order, also one still held: a click waited
+  // until every key held at its press was let go (2 s with a key held 2 s, as long with one
+  // that types nothing). Each is played as it was pressed, and its release queues nothing
+  // more. While a limits dialog has the keys, they stay where they are; a mouse button (the
+  // pop-up's right button) acts at its release, and what was pressed after it waits for it.
+  if (p.BoundsQueueState == 0) {
+    while (!p.CapturedKeys.empty() && before(p.CapturedKeys.front().time) &&
+           !WaitsForClick(p.CapturedKeys.front().time)) {
+      const CapturedKey key = p.CapturedKeys.front();
+      if (key.code == vk::RButton || key.code == vk::MButton) break;
+      p.CapturedKeys.pop_front();
+      queueReleasedKey(key);
+    }
+  }
+  // A palette click to be dispatched, a value being typed behind its sign, the step a
+  // placement started (a key's end of an upper index and its undo step; with it the hold
+  // of an Enter or a Home).
+  if (w.Timer6.Enabled() || w.Timer12.Enabled() || w.Timer4.Enabled() || p.BusyFlag != 0)
+    return true;
+  for (const CapturedKey& k : p.CapturedKeys)
+    if (before(k.time)) return true;
+  // Played in order: the next item decides. What a key queued itself counts as pressed with
+  // it.
   const int next = w.List1.ListIndex + 1;
-  if (next >= 0 && next < w.List1.ListCount() && before(itemPressTime(next))) earlier = true;
-  if (!earlier) return false;
+  return next >= 0 && next < w.List1.ListCount() && before(itemPressTime(next));
+}
+
+bool Input::WaitsForClick(EventTime pressed) const {
+  if (pressed == 0) return false;
+  if (dispatchPress_ != 0 && p.Form1.Timer6.Enabled() && cameAfter(pressed, dispatchPress_))
+    return true;
+  // A click whose press is not reported yet was pressed after every key reported so far.
+  return clickWaiting_ && clickPress_ != 0 && cameAfter(pressed, clickPress_);
+}
+
+bool Input::ClickWaitsForEarlierInput() {
+  if (ClicksWait()) return true;
+  const EventTime pressed = PagePressTime();
+  if (!EarlierInputToStand(pressed)) return false;
   p.note("click-waits", "pressed", pressed);
   clickWaiting_ = true;
   clickPress_ = pressed;
@@ -375,17 +404,27 @@ bool Input::ClickWaitsForEarlierInput(EventTime pressed) {
   return true;
 }
 
+void Input::ClickAfterEarlierInput(std::function<void()> click) {
+  const EventTime pressed = p.desktop.buttonPressTime();
+  if (!clickWaiting_ && !EarlierInputToStand(pressed)) {
+    click();
+    return;
+  }
+  p.note("button-click-waits", "pressed", pressed);
+  waitingClicks_.push_back(std::move(click));
+  if (clickWaiting_) return;
+  clickWaiting_ = true;
+  clickPress_ = pressed;
+}
+
 void Input::releaseWaitingClick() {
-  MainWindow& w = p.Form1;
   if (!clickWaiting_ || limitsPlacing_) return;
-  const auto before = [this](EventTime t) { return t == 0 || !cameAfter(t, clickPress_); };
-  if (w.Timer6.Enabled() || w.Timer12.Enabled() || w.Timer4.Enabled() || p.BusyFlag != 0) return;
-  for (const CapturedKey& k : p.CapturedKeys)
-    if (before(k.time)) return;
-  const int next = w.List1.ListIndex + 1;
-  if (next >= 0 && next < w.List1.ListCount() && before(itemPressTime(next))) return;
+  if (EarlierInputToStand(clickPress_)) return;
   clickWaiting_ = false;
   p.note("click-released");
+  // The window's buttons first: a click on the page that waits with them was made while they
+  // waited (a click on the page waits for none of them).
+  for (std::function<void()>& click : std::exchange(waitingClicks_, {})) click();
   applyDeferredClick();
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ class Input {
   // --- the key queue and its player --------------------------------------------------
   // Appends one item: its code text to List1, its shift flag to List2, and one more
   // item to play (QueueLength + 1). Every writer of the queue goes through here. A key's
-  // item carries the time the key was pressed (0 for the others).
+  // item carries the time the key was pressed (0 for the others). Appended while an item
+  // is played, it is that item's: it goes right behind it, pressed with it.
   void AppendQueueItem(const std::string& code, const std::string& shift, EventTime pressed = 0);
   // Inserts one item in front of the item at this List1 position (one more to play);
   // a position past the end appends it.
@@ -33,11 +35,6 @@ class Input {
   bool IsCtrlChordItem(int position);
   // The player: one item per tick, handed to the interpreter of the typing layout.
   void Timer1_Timer();
-  // The item at this List1 position is a change of its own: it is not played while the
-  // after-placement step of the placement before it is due, so that step (its undo step
-  // above all) runs first. AppendQueueItem marks each item queued at a later moment than
-  // the one before it; the release check marks each key it finds after it came late.
-  void QueueAsOwnStep(int position);
 
   // --- the interpreters --------------------------------------------------------------
   void ProcessQueuedKeyLatin();
@@ -142,11 +139,26 @@ class Input {
   void DispatchRequested(EventTime pressed);
   void QueueDispatchedItem(const std::string& code, const std::string& shift);
   void DispatchDone() { dispatchPress_ = 0; }
-  // A click on the page pressed at this time, while keys pressed before it are still to be
-  // played, a palette click is still to be dispatched or a value still to be typed behind
-  // its sign: it waits (true) and takes effect once they stand, so they go where the
-  // insertion point was when the user did them.
-  bool ClickWaitsForEarlierInput(EventTime pressed);
+  // A press on the page (the click under way, PagePressTime) while what the user did before
+  // it is still to stand (EarlierInputToStand): it waits (true) and takes effect once that
+  // stands, so it goes where the insertion point was when the user did it.
+  bool ClickWaitsForEarlierInput();
+  // A click on a button of the window that acts on the page (Undo, Redo): run now, or once
+  // what the user did before its press stands, as a click on the page waits.
+  void ClickAfterEarlierInput(std::function<void()> click);
+  // The one rule of the order of input. Whether anything the user did before a press at this
+  // time (0: a press not reported yet, so after everything reported) is still to stand: a
+  // key captured or queued and not yet played, the steps a played key started (what it
+  // queued itself, its after-placement step), a palette click still to be dispatched, a
+  // value still to be typed behind its sign.
+  bool EarlierInputToStand(EventTime pressed);
+  // Whether an input pressed at this time waits for a click pressed before it: a palette
+  // click still to be dispatched, or a click that waits for the input before it.
+  bool WaitsForClick(EventTime pressed) const;
+  // When the left button went down for the click under way on the page: as the page reported
+  // it, or as the capture read it before the windows reported it; 0 when neither has come
+  // (then every input reported so far was pressed before it).
+  EventTime PagePressTime() const;
   // Whether a click on the page now only waits: for a limits dialog's limits, or for the
   // input before it.
   bool ClicksWait() const { return limitsPlacing_ || clickWaiting_; }
@@ -212,20 +224,23 @@ class Input {
   void queueReleasedKey(const CapturedKey& key);
   Program& p;
 
-  // Whether the item at this position was queued as a change of its own (asked in play
-  // order, as IsCtrlChordItem is).
-  bool isOwnStepItem(int position);
+  // The queue's two writers: at the end, or in front of the item at a position.
+  void appendItem(const std::string& code, const std::string& shift, EventTime pressed);
+  void insertItem(int position, const std::string& code, const std::string& shift,
+                  EventTime pressed);
+  // Whether the item at this position was queued by the item before it while that was
+  // played (asked in play order, as IsCtrlChordItem is).
+  bool isFollowUpItem(int position);
 
-  // The List1 positions of the items queued as changes of their own, in order.
-  std::deque<int> ownStepItems_;
-  // The player is playing an item: what it appends now belongs to that item.
+  // The List1 positions, ascending, of the items an item queued while it was played.
+  std::deque<int> followUpItems_;
+  // The player is playing an item: what it appends now belongs to that item, goes in at
+  // followUpAt_ and counts as pressed when it was.
   bool playing_ = false;
+  int followUpAt_ = 0;
+  EventTime playedPress_ = 0;
   // The queue is dropped once the item being played has ended.
   bool dropAfterItem_ = false;
-  // A poll came late since the last release check.
-  bool lateSinceReleaseCheck_ = false;
-  // When the last item was appended (the scheduler's time: a batch of ticks is one moment).
-  Millis lastAppendAt_ = -1;
   // Between a limits dialog's Submit and its limits standing on the page.
   bool limitsPlacing_ = false;
   // The click made meanwhile, and the caret it set (a single click seen by the detector).
@@ -256,10 +271,12 @@ class Input {
   std::vector<EventTime> itemTimes_;
   // The press of the click whose request the dispatcher has still to queue (0: none).
   EventTime dispatchPress_ = 0;
-  // A click on the page waits for the input before it (pressed at clickPress_).
+  // A click waits for the input before it (pressed at clickPress_; 0 until the press is
+  // reported), and the window's buttons clicked meanwhile, to be run in order.
   bool clickWaiting_ = false;
   EventTime clickPress_ = 0;
-  // The left button's last press the capture was told of.
+  std::vector<std::function<void()>> waitingClicks_;
+  // The left button's last press the capture read.
   EventTime leftPress_ = 0;
   // Keys down when a dialog stopped taking keys whose press is still to come.
   std::array<bool, 256> dialogPressesToCome_{};

@@ -37,7 +37,8 @@
 //    Surface::PlaceTextSymbol itself. Pictures go through item.placePicture(name),
 //    which uses SmallPictureName(name) in an index mode.
 //  - Pointer moves change PointerX/PointerY and then call item.movePointer().
-//  - Follow-up items are appended with Input::AppendQueueItem.
+//  - Follow-up items are appended with Input::AppendQueueItem; they go right behind the
+//    item, in front of the keys pressed after it.
 //  - item.layout says which interpreter plays the item; the Shift+6 row may rewrite
 //    item.PlayedCode / item.PlayedShift (to Esc) before the Esc row of its group.
 //  - A row never throws on bad input; an exception from what it calls ends the item and

@@ -17,9 +17,24 @@ constexpr const char* kPacedItemMarker = "***";
 }  // namespace
 
 void Input::AppendQueueItem(const std::string& code, const std::string& shift, EventTime pressed) {
+  // What an item queues while it is played is that item's: it goes right behind it (and
+  // behind what it queued before), in front of the keys the user pressed after it, and
+  // counts as pressed with it. Appended at the end, the Page Up of an Insert came behind a
+  // digit typed right after the Insert, and the digit went onto the line under the bar.
+  if (playing_) {
+    const int at = followUpAt_++;
+    insertItem(at, code, shift, playedPress_);
+    followUpItems_.insert(std::upper_bound(followUpItems_.begin(), followUpItems_.end(), at - 1),
+                          at);
+    return;
+  }
+  appendItem(code, shift, pressed);
+}
+
+void Input::appendItem(const std::string& code, const std::string& shift, EventTime pressed) {
   MainWindow& w = p.Form1;
-  // Chord marks beyond the end were left by items emptied from the lists.
-  for (std::deque<int>* marks : {&p.CtrlChordItems, &ownStepItems_})
+  // Marks beyond the end were left by items emptied from the lists.
+  for (std::deque<int>* marks : {&p.CtrlChordItems, &followUpItems_})
     while (!marks->empty() && marks->back() >= w.List1.ListCount()) marks->pop_back();
   itemTimes_.resize(static_cast<std::size_t>(w.List1.ListCount()), 0);
   w.List1.AddItem(code);
@@ -27,29 +42,23 @@ void Input::AppendQueueItem(const std::string& code, const std::string& shift, E
   itemTimes_.push_back(pressed);
   p.QueueLength += 1;
   p.note("queue", w.List1.ListCount() - 1, Quoted{code}, playing_ ? "while-playing" : "");
-  // Queued at a later moment than the item before it: a change of its own. On time the
-  // step of a placement runs before anything queued later is played; a late tick (a loaded
-  // machine) could bring the two together, and one Undo would then take back two of the
-  // user's changes. What the player appends while it plays belongs to the item it plays.
-  const Millis now = p.scheduler.now();
-  if (!playing_ && now > lastAppendAt_) QueueAsOwnStep(w.List1.ListCount() - 1);
-  lastAppendAt_ = now;
 }
 
-void Input::QueueAsOwnStep(int position) {
-  if (ownStepItems_.empty() || ownStepItems_.back() < position) ownStepItems_.push_back(position);
-}
-
-bool Input::isOwnStepItem(int position) {
-  while (!ownStepItems_.empty() && ownStepItems_.front() < position) ownStepItems_.pop_front();
-  return !ownStepItems_.empty() && ownStepItems_.front() == position;
+bool Input::isFollowUpItem(int position) {
+  while (!followUpItems_.empty() && followUpItems_.front() < position) followUpItems_.pop_front();
+  return !followUpItems_.empty() && followUpItems_.front() == position;
 }
 
 void Input::InsertQueueItem(int position, const std::string& code, const std::string& shift,
                             EventTime pressed) {
+  insertItem(position, code, shift, pressed);
+}
+
+void Input::insertItem(int position, const std::string& code, const std::string& shift,
+                       EventTime pressed) {
   MainWindow& w = p.Form1;
   if (position < 0 || position >= w.List1.ListCount() || position >= w.List2.ListCount()) {
-    AppendQueueItem(code, shift, pressed);
+    appendItem(code, shift, pressed);
     return;
   }
   itemTimes_.resize(static_cast<std::size_t>(w.List1.ListCount()), 0);
@@ -58,9 +67,9 @@ void Input::InsertQueueItem(int position, const std::string& code, const std::st
   auto& shifts = w.List2.Items.edit();
   codes.insert(codes.begin() + position, code);
   shifts.insert(shifts.begin() + position, shift);
-  p.note("queue-insert", position, Quoted{code});
-  // The chord marks of the items it goes in front of move along with them.
-  for (std::deque<int>* marks : {&p.CtrlChordItems, &ownStepItems_})
+  p.note("queue-insert", position, Quoted{code}, playing_ ? "while-playing" : "");
+  // The marks of the items it goes in front of move along with them.
+  for (std::deque<int>* marks : {&p.CtrlChordItems, &followUpItems_})
     for (int& at : *marks)
       if (at >= position) at += 1;
   p.QueueLength += 1;
@@ -111,30 +120,34 @@ void Input::Timer1_Timer() {
   MainWindow& w = p.Form1;
   if (clickWaiting_) releaseWaitingClick();
   if (p.BoundsQueueState == 1) p.evaluation.EndStaleBoundsHold();
-  if (!(p.QueueLength > w.List1.ListIndex && p.BusyFlag == 0)) return;
+  if (p.QueueLength <= w.List1.ListIndex) return;
   // The save walk shows one page after another, none of them the user's: what is typed
   // meanwhile goes onto the user's page once the save is done.
   if (p.pages.SaveWalkUnderWay()) return;
-  // The value of a " = " is typed right behind its sign: what was queued after the sign
-  // waits until the value stands in front of it.
-  if (w.Timer12.Enabled()) return;
   // The play limit may run ahead of the lists (the dispatcher counts runs that append
   // nothing): without an entry at the next place in both lists there is nothing to play
   // and nothing moves.
   const int next = w.List1.ListIndex + 1;
   if (next < 0 || next >= w.List1.ListCount() || next >= w.List2.ListCount()) return;
-  // A change of its own waits while the step of the placement before it is due: that step
-  // ticks right after this one, at the same moment, and the item is played at the next
-  // tick. On time nothing waits here; a step held back by a late tick no longer lets the
-  // next change in first.
-  if (isOwnStepItem(next) && w.Timer4.Enabled() && w.Timer4.due() <= p.scheduler.now()) return;
-  // A key pressed after a click waits for what the click does: its dispatch, or (on the
-  // page) the insertion point it sets once what came before it stands.
-  const EventTime pressed = itemPressTime(next);
-  if (pressed != 0 && dispatchPress_ != 0 && w.Timer6.Enabled() &&
-      cameAfter(pressed, dispatchPress_))
-    return;
-  if (pressed != 0 && clickWaiting_ && cameAfter(pressed, clickPress_)) return;
+  // What the items played so far started comes before the next key or click the user
+  // pressed: an after-placement step (the end of an upper index, the undo step) that is due
+  // runs before such an item is played, at any typing speed (the player ticks first when
+  // both are due, and played the next key's item before the step). A step given longer on purpose
+  // (an Enter's) holds the queue only where its key holds it (BusyFlag). What an item
+  // queued itself goes on before its step, as it always did, and so do the program's own
+  // items (a result typed, limits), which no press made.
+  if (w.Timer4.Enabled() && w.Timer4.due() <= p.scheduler.now() && itemPressTime(next) != 0 &&
+      !isFollowUpItem(next)) {
+    p.note("step-before-play", next);
+    p.surface.Timer4_Timer();
+  }
+  if (p.BusyFlag != 0) return;
+  // The value of a " = " is typed right behind its sign: what was queued after the sign
+  // waits until the value stands in front of it.
+  if (w.Timer12.Enabled()) return;
+  // A key pressed after a click waits for what the click does: its dispatch, or the
+  // insertion point it sets once what came before it stands.
+  if (WaitsForClick(itemPressTime(next))) return;
   w.List1.ListIndex = next;
   w.List2.ListIndex = next;
   p.note("play", next, Quoted{w.List1.Items[static_cast<size_t>(next)]}, "late", w.Timer1.lateBy());
@@ -154,6 +167,8 @@ void Input::Timer1_Timer() {
     }
     // --- end of the key indicator's block ---------------------------------------------
     playing_ = true;
+    followUpAt_ = next + 1;
+    playedPress_ = itemPressTime(next);
     if (p.LatinLayout == 1)
       ProcessQueuedKeyLatin();
     else

@@ -57,7 +57,7 @@ void Input::Timer10_Timer() {
     p.note("reread-press", "late", w.Timer10.lateBy());
     // The press may come before the page's own event for it: what the user did before it
     // is placed first all the same.
-    ClickWaitsForEarlierInput(0);
+    ClickWaitsForEarlierInput();
     readPointer(rereadPlaces_.press);
     w.Text5.setText("1");
   } else if (up && latch == 1) {
@@ -71,8 +71,9 @@ void Input::Timer10_Timer() {
 }
 
 void Input::PagePressed(PointPx at) {
-  clickPlaces_ = {at, std::nullopt, p.desktop.inputEventTime()};
-  rereadPlaces_ = {at, std::nullopt, 0};
+  const EventTime pressed = p.desktop.buttonPressTime();
+  clickPlaces_ = {at, std::nullopt, pressed};
+  rereadPlaces_ = {at, std::nullopt, pressed};
 }
 
 void Input::PageReleased(PointPx at) {

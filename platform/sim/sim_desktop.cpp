@@ -82,9 +82,12 @@ void SimDesktop::keyEvent(int vk, bool up) {
 }
 
 std::vector<KeyPress> SimDesktop::takeKeyPresses(KeyReader reader) {
-  std::deque<KeyPress>& list = presses_[static_cast<size_t>(reader)];
-  std::vector<KeyPress> out(list.begin(), list.end());
-  list.clear();
+  std::deque<Reported>& list = presses_[static_cast<size_t>(reader)];
+  std::vector<KeyPress> out;
+  while (!list.empty() && list.front().at <= clock_.now()) {
+    out.push_back(list.front().press);
+    list.pop_front();
+  }
   return out;
 }
 
@@ -437,8 +440,8 @@ void SimDesktop::userKeyDown(int vk) {
   if (press && vk != 0) {
     const KeyPress k{vk, (shiftState() & 1) != 0, (shiftState() & 2) != 0, down_[vk::LMenu],
                      eventTimeNow()};
-    for (std::deque<KeyPress>& list : presses_)
-      if (list.size() < kMaxKeyPresses) list.push_back(k);
+    for (std::deque<Reported>& list : presses_)
+      if (list.size() < kMaxKeyPresses) list.push_back({k, clock_.now() + pressReportLagMs_});
   }
   // Auto-repeats of a held key type again, as a real text box takes them.
   if (vk > vk::MButton) typeIntoFocus(vk);

@@ -89,6 +89,10 @@ class SimDesktop : public Desktop {
   // X server's, which wraps every 49.7 days): this puts that clock ms further on, as weeks
   // of a running desktop, or its wrap, would, without a tick of the program's timers.
   void advanceEventClock(std::uint32_t ms) { eventClockOffset_ += ms; }
+  // The presses come to takeKeyPresses by a way of their own (on X11 a second connection to
+  // the server): on a loaded desktop they reach it this long after the keys' and buttons'
+  // state, and the windows' own events, show them. 0: at once.
+  void setPressReportLag(Millis ms) { pressReportLagMs_ = ms; }
   // What the window system does with a window at the user's request (twips). Moving it
   // by its title bar only moves it (its moved event runs); every change of size or state
   // runs its resize event.
@@ -235,7 +239,13 @@ class SimDesktop : public Desktop {
   // Down since a box had them, until they go up.
   int boxDepth_ = 0;
   std::array<bool, 256> boxKeys_{};
-  std::array<std::deque<KeyPress>, kKeyReaders> presses_;
+  // The presses each reader has still to take, with the moment each reaches the readers.
+  struct Reported {
+    KeyPress press;
+    Millis at;
+  };
+  std::array<std::deque<Reported>, kKeyReaders> presses_;
+  Millis pressReportLagMs_ = 0;
   // The time of the key or mouse event handled last, and the key events held for a program
   // held up.
   EventTime eventTime_ = 0;

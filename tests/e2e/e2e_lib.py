@@ -321,24 +321,52 @@ class _XConnection:
         finally:
             self.x.XFree(image)
 
-    def tap(self, keysym):
-        """A key pressed and let go in one go: both events reach the server in one write,
-        so it is down for no time at all, shorter than any poll, whatever the load."""
+    def _keycode(self, keysym):
+        self._xtest()
+        x = self.x
+        code = x.XKeysymToKeycode(self.dpy, x.XStringToKeysym(keysym.encode()))
+        check(code, "no key for " + keysym)
+        return code
+
+    def _xtest(self):
         x = self.x
         if not hasattr(self, "xtst"):
             self.xtst = ctypes.CDLL("libXtst.so.6")
             self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
                                                     ctypes.c_ulong]
+            self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint,
+                                                       ctypes.c_int, ctypes.c_ulong]
             x.XStringToKeysym.restype = ctypes.c_ulong
             x.XStringToKeysym.argtypes = [ctypes.c_char_p]
             x.XKeysymToKeycode.restype = ctypes.c_ubyte
             x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
             x.XFlush.argtypes = [ctypes.c_void_p]
-        code = x.XKeysymToKeycode(self.dpy, x.XStringToKeysym(keysym.encode()))
-        check(code, "no key for " + keysym)
+
+    def tap(self, keysym):
+        """A key pressed and let go in one go: both events reach the server in one write,
+        so it is down for no time at all, shorter than any poll, whatever the load."""
+        code = self._keycode(keysym)
         self.xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
         self.xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
-        x.XFlush(self.dpy)
+        self.x.XFlush(self.dpy)
+
+    def timed(self, events):
+        """Key and button events at their times (s from now, in order): (time, keysym or
+        "button1", down). Each goes to the server at its moment, a millisecond or so late at
+        most, where xdotool's own steps stretch a 40 ms gap to 50-80."""
+        self._xtest()
+        codes = {name: None if name.startswith("button") else self._keycode(name)
+                 for _, name, _ in events}
+        t0 = time.monotonic()
+        for at, name, down in events:
+            wait = t0 + at - time.monotonic()
+            if wait > 0:
+                time.sleep(wait)
+            if codes[name] is None:
+                self.xtst.XTestFakeButtonEvent(self.dpy, int(name[6:]), int(down), 0)
+            else:
+                self.xtst.XTestFakeKeyEvent(self.dpy, codes[name], int(down), 0)
+            self.x.XFlush(self.dpy)
 
     def pointer(self):
         root, child = ctypes.c_ulong(), ctypes.c_ulong()
@@ -421,6 +449,10 @@ class Display:
         """A tap within one poll of the program's (xdotool's key leaves 12 ms between the
         press and the release, which a loaded machine stretches past a poll or two)."""
         self._x.tap(keysym)
+
+    def timed(self, events):
+        """Key and button events, each at its time: see _XConnection.timed."""
+        self._x.timed(events)
 
     def cursor(self):
         return self._x.cursor()

@@ -134,5 +134,83 @@ TEST(InputOrder, AKeyTypedBeforeAClickOnThePageGoesWhereTheInsertionPointWas) {
   }
 }
 
+// Two clicks on the page with keys typed between them: the keys go where the first click
+// put the insertion point, and what is typed after the second goes where it was pressed,
+// also when the press of the second comes to the program (by the presses' own way, later
+// than the button's state and the page's events) only after the keys and the button were
+// seen, the program held up meanwhile.
+TEST(InputOrder, KeysTypedBetweenTwoClicksGoWhereTheFirstPutTheInsertionPoint) {
+  struct Case {
+    const char* name;
+    Millis reportLag;  // of the presses behind the button's state
+    bool heldUp;       // the program held up over the second press
+  } cases[] = {{"on time", 0, false}, {"held up", 0, true}, {"reports late", 150, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OnThePage u;
+    const PointPx first = u.screenOf(2000, 2500), second = u.screenOf(5000, 6000);
+    u.clickAt(first);
+    u.advance(400);
+    u.desk().setPressReportLag(c.reportLag);
+    SimHost& h = u.host();
+    const Millis t0 = h.now();
+    h.at(t0, [&h] { h.tap('A', 10); });
+    h.at(t0 + 30, [&h] { h.tap('B', 10); });
+    h.at(t0 + 50, [&u, second] { u.moveTo(second); });
+    h.at(t0 + 60, [&u] { u.desk().userButtonDown(vk::LButton); });
+    h.at(t0 + 200, [&u] { u.desk().userButtonUp(vk::LButton); });
+    if (c.heldUp) {
+      u.advance(55);
+      h.stall(100, true);
+    }
+    u.advance(600);
+    u.typeKeys({'C'});
+    u.advance(400);
+    ASSERT_EQ(placed(u), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_DOUBLE_EQ(u.w().Label3[1].Left, u.p().surface.InsertXFor(first.x));
+    EXPECT_DOUBLE_EQ(u.w().Label3[2].Left, u.w().Label3[1].Left + u.w().Label3[1].Width);
+    EXPECT_DOUBLE_EQ(u.w().Label3[3].Left, u.p().surface.InsertXFor(second.x));
+  }
+}
+
+// A key held down when the user clicks on the page: a key that types something goes in
+// where it was pressed, in front of the click, but holds the click no longer than until that
+// press is played (the click waited for its release, 2 s later); a key that types nothing
+// holds it no longer either.
+TEST(InputOrder, AKeyHeldOverAClickHoldsItOnlyUntilItsPressIsPlayed) {
+  struct Case {
+    int key;
+    std::vector<std::string> page;  // after C, typed after the click
+  } cases[] = {{'A', {"b", "a", "c"}}, {vk::F1, {"b", "c"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "key " << c.key);
+    OnThePage u;
+    u.typeKeys({'B'});
+    u.advance(300);
+    const Label& b = u.w().Label3[1];
+    const double behindB = b.Left + b.Width;
+    const PointPx clicked = u.screenOf(5000, 6000);
+    u.moveTo(clicked);
+    u.advance(100);
+    u.desk().userKeyDown(c.key);
+    u.advance(100);
+    u.desk().userButtonDown(vk::LButton);
+    u.advance(10);
+    u.desk().userButtonUp(vk::LButton);
+    u.advance(200);
+    EXPECT_EQ(u.insertionPoint(), clicked) << "the click waits for the held key";
+    u.advance(1800);
+    u.desk().userKeyUp(c.key);
+    u.advance(300);
+    u.typeKeys({'C'});
+    u.advance(300);
+    ASSERT_EQ(placed(u), c.page);
+    if (c.key == 'A') {
+      EXPECT_DOUBLE_EQ(u.w().Label3[2].Left, behindB);
+    }
+    EXPECT_DOUBLE_EQ(u.w().Label3[u.p().SymbolCount].Left, u.p().surface.InsertXFor(clicked.x));
+  }
+}
+
 }  // namespace
 }  // namespace kel::test

@@ -52,9 +52,9 @@ TEST(LateTicks, EachKeyTypedIsAnUndoStepOfItsOwn) {
   }
 }
 
-// On time, keys let go before one release check (a typing tool's burst) still share the
-// undo step of the first of them, as they always did.
-TEST(LateTicks, KeysReleasedTogetherOnTimeStillShareTheirStep) {
+// On time, keys let go before one release check (a typing tool's burst) are each an undo
+// step of their own too: the step a key's placement starts comes before the next key.
+TEST(LateTicks, KeysReleasedTogetherOnTimeAreEachAStepOfTheirOwn) {
   Typist t;
   t.type(65);
   const int undo = t.p().UndoIndex;
@@ -67,7 +67,9 @@ TEST(LateTicks, KeysReleasedTogetherOnTimeStillShareTheirStep) {
   h.tap(67, 5);
   h.advance(500);
   ASSERT_EQ(onPage(t), (Captions{"a", "b", "c"}));
-  EXPECT_EQ(t.p().UndoIndex, undo + 1);
+  EXPECT_EQ(t.p().UndoIndex, undo + 2);
+  t.p().pages.Command69_Click();
+  EXPECT_EQ(onPage(t), (Captions{"a", "b"}));
 }
 
 }  // namespace
