@@ -676,6 +676,23 @@ def placed_boxes(p):
     return out
 
 
+# A symbol typed or clicked: its number, what it is (a quoted caption or a picture's name)
+# and where it went.
+_PLACED_WHAT = re.compile(r"^\d+ place (\d+) (\S+) at (\S+) (\S+) ")
+
+
+def placements(p):
+    """Each symbol placed in the program's last start, in order: (index, what, left, top),
+    what a quoted caption or a picture's name."""
+    out = []
+    with open(p.traces[-1], encoding="utf-8", errors="replace") as f:
+        for line in f:
+            m = _PLACED_WHAT.match(line)
+            if m:
+                out.append((int(m.group(1)), m.group(2), float(m.group(3)), float(m.group(4))))
+    return out
+
+
 def pixel_of(twips):
     """The screen's pixel edge at a page edge in twips, as the window draws it (halves up)."""
     return math.floor(twips / 15 + 0.5)

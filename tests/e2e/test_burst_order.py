@@ -13,7 +13,6 @@ symbol went:
 Usage: test_burst_order.py BINARY CASE"""
 
 import os
-import re
 import sys
 import time
 
@@ -21,23 +20,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_lib as e2e  # noqa: E402
 import e2e_screen as scr  # noqa: E402
 
-PLACED = re.compile(r'^\d+ place (\d+) (\S+) at (\S+) (\S+) ')
 GAP = 0.04
 
 FRACTION_ROW = ["x", "+", "Insert", "1", "Next", "2", "Home"]
 INDEX_ROW = ["x", "Escape", "2", "+", "b"]
-
-
-def placements(p):
-    """Each symbol placed, in order: (index, what, left, top), what a quoted caption or a
-    picture's name."""
-    out = []
-    with open(p.traces[-1], encoding="utf-8", errors="replace") as f:
-        for line in f:
-            m = PLACED.match(line)
-            if m:
-                out.append((int(m.group(1)), m.group(2), float(m.group(3)), float(m.group(4))))
-    return out
 
 
 def overlapping(keys, gap):
@@ -75,12 +61,12 @@ def key_rows(d, p, client):
     kinds = [FRACTION_ROW, INDEX_ROW] * (rows + 1)
     shapes = []
     for r, (start, keys) in enumerate(zip(starts, kinds)):
-        before = len(placements(p))
+        before = len(e2e.placements(p))
         e2e.click(d, start)
         time.sleep(0.3)
         d.timed(overlapping(keys, 0.3 if r < 2 else GAP))
         time.sleep(1.0)
-        shapes.append(row_shape(placements(p)[before:]))
+        shapes.append(row_shape(e2e.placements(p)[before:]))
     e2e.alive(p)
     wrong = [(r - 1, "fraction" if r % 2 == 0 else "index", shapes[r])
              for r in range(2, len(shapes)) if not same_shape(shapes[r], shapes[r % 2])]
@@ -102,7 +88,7 @@ def undo_keys(d, p, client):
     wrong = []
     for row in range(rows):
         start = (x + 60 + 300 * (row // 5), y + 90 + 60 * (row % 5))
-        before = len(placements(p))
+        before = len(e2e.placements(p))
         e2e.click(d, start)
         time.sleep(0.3)
         d.xdotool("type", "--delay", "120", "abc")
@@ -113,7 +99,7 @@ def undo_keys(d, p, client):
                  (0.062, "x", False), (0.1, "button1", True), (0.108, "button1", False),
                  (0.15, "y", True), (0.162, "y", False)])
         time.sleep(1.0)
-        placed = placements(p)[before:]
+        placed = e2e.placements(p)[before:]
         what = [w for _, w, _, _ in placed]
         lefts = [left for _, _, left, _ in placed]
         if what != ['"a"', '"b"', '"c"', '"x"', '"y"'] or abs(lefts[3] - lefts[2]) > 15 or \

@@ -11,7 +11,6 @@ under openbox, as the program's account of the input shows where each symbol wen
 Usage: test_input_order.py BINARY CASE"""
 
 import os
-import re
 import signal
 import sys
 import time
@@ -21,19 +20,6 @@ import e2e_lib as e2e  # noqa: E402
 import e2e_screen as scr  # noqa: E402
 
 BETA = (1560, 2280)  # Command29, in the panel's twips
-PLACED = re.compile(r'^\d+ place (\d+) (\S+) at (\S+) (\S+) ')
-
-
-def placements(p):
-    """Each symbol placed, in order: (index, what, left, top), what a quoted caption or a
-    picture's name."""
-    out = []
-    with open(p.traces[-1], encoding="utf-8", errors="replace") as f:
-        for line in f:
-            m = PLACED.match(line)
-            if m:
-                out.append((int(m.group(1)), m.group(2), float(m.group(3)), float(m.group(4))))
-    return out
 
 
 def palette_key(d, p, client):
@@ -47,7 +33,7 @@ def palette_key(d, p, client):
                   "sleep", "0.06", "mouseup", "1", "sleep", "0.01", "key", "--delay", "12", "w")
         time.sleep(0.6)
     time.sleep(0.5)
-    placed = [what for _, what, _, _ in placements(p)]
+    placed = [what for _, what, _, _ in e2e.placements(p)]
     e2e.check(len(placed) == 2 * rows, "%d symbols placed, not %d: %s"
               % (len(placed), 2 * rows, placed))
     wrong = [k for k in range(rows) if placed[2 * k] == '"w"' or placed[2 * k + 1] != '"w"']
@@ -80,7 +66,7 @@ def key_before_click(d, p, client):
     time.sleep(0.5)
     d.xdotool("key", "c")
     time.sleep(0.5)
-    placed = placements(p)
+    placed = e2e.placements(p)
     e2e.check([what for _, what, _, _ in placed] == ['"a"', '"b"', '"c"'],
               "placed: %s" % (placed,))
     (_, _, a_left, a_top), (_, _, b_left, b_top), (_, _, c_left, _) = placed
